@@ -352,16 +352,27 @@ void DeviceBaseBall::NotifyChangedWords(const std::vector<ParamMirror::ChangedWo
             generation = ParamGroupBase::Generation();
             group = GetParamGroup(w.type, w.group);
         }
-        const auto first = static_cast<int32_t>(w.word) * 64;
-        for (uint64_t ids = w.ids; ids != 0 && group; ids &= ids - 1) {
-            Param* param = group->FindParam(first + std::countr_zero(ids));
+        // False when the group went while its widgets were told.
+        const auto notify = [&](int32_t id) {
+            Param* param = group->FindParam(id);
             if (!param)
-                continue;
+                return true;
             param->NotifyLinks();
             // Only a widget's answer makes or destroys groups: the group is looked up again.
             if (generation != ParamGroupBase::Generation()) {
                 generation = ParamGroupBase::Generation();
                 group = GetParamGroup(w.type, w.group);
+            }
+            return group != nullptr;
+        };
+        if (!group)
+            continue;
+        const auto first = static_cast<int32_t>(w.word) * 64;
+        if (w.ids == ~uint64_t{0}) {   // a whole word (a dump, a block): counted, not searched
+            for (int32_t id = first; id < first + 64 && notify(id); ++id) {
+            }
+        } else {
+            for (uint64_t ids = w.ids; ids != 0 && notify(first + std::countr_zero(ids)); ids &= ids - 1) {
             }
         }
     }

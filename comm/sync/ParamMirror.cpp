@@ -103,23 +103,23 @@ bool ParamMirror::Peek(uint8_t type, uint8_t group, int32_t id, int32_t& value) 
 
 bool ParamMirror::Update(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
-    Group* g = FindLocked(type, group);
-    if (!g || !g->Holds(id))
+    Group& g = FindLocked(type, group);
+    if (!g.Holds(id))
         return false;
-    std::atomic<int32_t>& stored = g->values[id];
+    std::atomic<int32_t>& stored = g.values[id];
     if (stored.load(std::memory_order_relaxed) == value)
         return false;
     stored.store(value, std::memory_order_relaxed);
-    MarkWithDependants(*g, id);
+    MarkWithDependants(g, id);
     return true;
 }
 
 bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
 {
-    Group* g = FindLocked(type, group);
-    if (!g || !g->Holds(id))
+    Group& g = FindLocked(type, group);
+    if (!g.Holds(id))
         return false;
-    MarkIn(*g, id);
+    MarkIn(g, id);
     return true;
 }
 

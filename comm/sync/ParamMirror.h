@@ -109,8 +109,9 @@ private:
 
     bool Insert(std::unique_ptr<Group> added);
     Group* Find(uint8_t type, uint8_t group) const;
-    // Mutex held: Find, remembering the last group found (a dump or a block stores group by group).
-    Group* FindLocked(uint8_t type, uint8_t group);
+    // Mutex held: Find, remembering the last group found (a dump or a block stores group by group);
+    // for a group not there, an empty one that holds no id, so that a store tests only the id.
+    Group& FindLocked(uint8_t type, uint8_t group);
     void MarkIn(Group& group, int32_t id);
     void MarkWithDependants(Group& group, int32_t id);
     void MarkDependants(int32_t id, const Group& group);
@@ -125,26 +126,28 @@ private:
     // Guarded by the task mutex: bit r of word r / 64 is set while the group of rank r has marks,
     // so a take visits the groups in order without sorting them.
     std::vector<uint64_t> m_changedRanks;
-    // Guarded by the task mutex: the group found last, by its key ((type << 8) | group; none: a key
+    // Guarded by the task mutex: the group found last, by its key ((group << 8) | type; none: a key
     // no group has).
-    Group* m_lastGroup = nullptr;
+    Group* m_lastGroup = &m_none;
     uint32_t m_lastKey = NO_KEY;
     static constexpr uint32_t NO_KEY = 0x10000;
+    Group m_none{0, 0, 0, nullptr};   // FindLocked's answer for a group not there: no id in it
 };
 
 // Inline, as every store of a dump or a block comes through these: a store that calls costs as
 // much again as the widgets' notification of its change.
-inline ParamMirror::Group* ParamMirror::FindLocked(uint8_t type, uint8_t group)
+inline ParamMirror::Group& ParamMirror::FindLocked(uint8_t type, uint8_t group)
 {
-    const uint32_t key = (static_cast<uint32_t>(type) << 8) | group;
+    // The cache's own key, in the order the two bytes lie in a ParamAddress.
+    const uint32_t key = (static_cast<uint32_t>(group) << 8) | type;
     if (key == m_lastKey)
-        return m_lastGroup;
+        return *m_lastGroup;
     Group* found = Find(type, group);
-    if (found) {
-        m_lastGroup = found;
-        m_lastKey = key;
-    }
-    return found;
+    if (!found)
+        return m_none;
+    m_lastGroup = found;
+    m_lastKey = key;
+    return *found;
 }
 
 // The summary and the group's rank are marked only by the first mark of a word, so that a run of
@@ -165,16 +168,16 @@ inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
     MarkIn(g, id);
     // A flag tells whether the group has dependants at all, one bit whether the id has: most
     // have none.
-    if (g.hasDependants && ((g.sources[static_cast<size_t>(id) / 64] >> (id % 64)) & 1))
+    if (g.hasDependants && (g.sources[static_cast<size_t>(id) / 64] & uint64_t{1} << (id % 64)))
         MarkDependants(id, g);
 }
 
 inline bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
-    Group* g = FindLocked(type, group);
-    if (!g || !g->Holds(id))
+    Group& g = FindLocked(type, group);
+    if (!g.Holds(id))
         return false;
-    g->values[id].store(value, std::memory_order_relaxed);
-    MarkWithDependants(*g, id);
+    g.values[id].store(value, std::memory_order_relaxed);
+    MarkWithDependants(g, id);
     return true;
 }

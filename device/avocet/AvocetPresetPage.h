@@ -44,7 +44,7 @@ struct AvocetPresetWords {
     bool namesShownAtOnce = false;
     // Bit k: a loaded preset of kind k re-evaluates every fader.
     uint32_t loadMovesFaders = 0;
-    RateRefusal rateRefusal;
+    RateRefusal rateRefusal = {};
 };
 
 // A unit's preset page (Recall, Store, Delete) on the shared lists: the recall with its wait for

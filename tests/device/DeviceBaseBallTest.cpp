@@ -824,6 +824,7 @@ public:
     void Invalidate(const UiRect*, bool, bool) override {}
 
     int rebuild = -1;   // the group to rebuild when notified; -1: none
+    bool remove = false;   // the group goes instead, with nothing in its place
 
 private:
     WalkBall& m_ball;
@@ -887,14 +888,18 @@ public:
     ParamGroupBase* GetParamGroup(uint8_t type, uint8_t group) override
     {
         ++lookUps;
-        return type == WALK_TYPE && group < m_groups.size() ? m_groups[group].get() : nullptr;
+        return type == WALK_TYPE && group < m_groups.size() ? m_groups[group].get() : nullptr;   // null: removed
     }
-    // A new group (and new widgets) in place of the old: an engine's new algorithm.
-    void Rebuild(int group)
+    // A new group (and new widgets) in place of the old: an engine's new algorithm; or none.
+    void Rebuild(int group, bool remove = false)
     {
         auto& slot = m_groups[static_cast<size_t>(group)];
         m_retired.push_back(std::move(slot));   // the widget being notified lives on until the walk ends
         slot = std::make_unique<WalkGroup>(static_cast<uint8_t>(group), ++m_builds, *this);
+        // A removed group's end tells the walk what a group's end does; the one kept above only
+        // keeps the widget alive.
+        if (remove)
+            slot.reset();
     }
     WalkSink* Sink(int group, int32_t id) { return m_groups[static_cast<size_t>(group)]->byId[static_cast<size_t>(id)]; }
 
@@ -914,7 +919,7 @@ bool WalkSink::Notify(UiNotify code, UiBall*, intptr_t)
         return false;
     m_ball.log.push_back(m_name);
     if (rebuild >= 0)
-        m_ball.Rebuild(std::exchange(rebuild, -1));
+        m_ball.Rebuild(std::exchange(rebuild, -1), remove);
     return true;
 }
 
@@ -942,6 +947,7 @@ TEST(DeviceBaseBall, DistributionByGroupNotifiesWhatALookUpPerParameterDoesAtEve
         int32_t changes;     // spread evenly over the mirror
         int rebuiltBy;       // the group whose first notified widget rebuilds a group; -1: none
         int rebuilt;
+        bool removed = false;   // the group goes without a new one
     } cases[] = {
         { "0.1 %", 1, -1, -1 },
         { "5 %", ALL / 20, -1, -1 },
@@ -953,6 +959,9 @@ TEST(DeviceBaseBall, DistributionByGroupNotifiesWhatALookUpPerParameterDoesAtEve
         { "50 %, a widget rebuilds the next group", ALL / 2, 0, 1 },
         { "100 %, a widget rebuilds the group before", ALL, 3, 2 },
         { "100 %, a widget rebuilds the last group", ALL, 0, 3 },
+        { "100 %, a widget removes its own group", ALL, 2, 2, true },
+        { "5 %, a widget removes its own group", ALL / 20, 1, 1, true },
+        { "100 %, a widget removes the next group", ALL, 0, 1, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -975,6 +984,7 @@ TEST(DeviceBaseBall, DistributionByGroupNotifiesWhatALookUpPerParameterDoesAtEve
             if (c.rebuiltBy >= 0) {
                 ASSERT_NE(first, changed.end());
                 ball->Sink(first->group, first->id)->rebuild = c.rebuilt;
+                ball->Sink(first->group, first->id)->remove = c.removed;
             }
             Mutex::Key key(ball->task->GetMutex());
             for (size_t k = 0; k < changed.size(); ++k)
@@ -986,7 +996,7 @@ TEST(DeviceBaseBall, DistributionByGroupNotifiesWhatALookUpPerParameterDoesAtEve
         if (c.rebuiltBy < 0)
             EXPECT_EQ(byGroup.log.size(), widgets);
         else
-            EXPECT_EQ(c.rebuilt >= c.rebuiltBy,
+            EXPECT_EQ(!c.removed && c.rebuilt >= c.rebuiltBy,
                       std::any_of(byGroup.log.begin(), byGroup.log.end(),
                                   [](const std::string& n) { return n.rfind("1.", 0) == 0; }))
                 << "the new group's widgets hear of the changes after the rebuild";

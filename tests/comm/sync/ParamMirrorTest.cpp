@@ -52,6 +52,9 @@ TEST_F(ParamMirrorTest, UnknownGroupsAndIdsAreIgnored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A group the mirror holds is the one a store found last.
+        ASSERT_TRUE(mirror.Set(3, 1, 5, 1));
+        Take();
         EXPECT_FALSE(mirror.Has(c.type, c.group, c.id));
         EXPECT_FALSE(mirror.Set(c.type, c.group, c.id, 5));
         EXPECT_FALSE(mirror.Mark(c.type, c.group, c.id));
