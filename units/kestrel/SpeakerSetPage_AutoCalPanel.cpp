@@ -789,7 +789,7 @@ bool W::Tick(uint32_t count, uint32_t now)
         m_left = left;
         ButtonBall& cal = Button(ID_CAL);
         if (left > 0) {
-            char text[8];
+            char text[12];
             std::snprintf(text, sizeof text, "%i", static_cast<int>(left));
             if (cal.Text(0) != text) {
                 cal.SetText(text, true);
