@@ -433,6 +433,18 @@ void AvocetUnitBall::ShowTabPage(int32_t pageId)
     page->SetActive(true);
 }
 
+int32_t AvocetUnitBall::StartTabPage(int engines)
+{
+    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
+    return start >= 1 && start <= engines ? FIRST_ENGINE_PAGE_ID + start - 1 : SYSTEM_PAGE_ID;
+}
+
+void AvocetUnitBall::InitBoardChannels()
+{
+    const bool sixteen = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD) == 1 && HasNewerSoftware();
+    InitChannelTable(sixteen ? 16 : 8);
+}
+
 void AvocetUnitBall::FollowEditor(int32_t engine)
 {
     if (engine != GetSelectedEngine())

@@ -184,6 +184,12 @@ protected:
     // master on the AES board, for a power alarm set to warn, for a sync, alert or signal warning
     // (status 3, 4, 5 at 2) or a status 6 of 1; else 0.
     int32_t UnitWarningLevel(int32_t clockMaster);
+    // The tab page that the "StartPage" setting names: engine n's page for 1..`engines`, else the
+    // system page.
+    static int32_t StartTabPage(int engines);
+    // The channel table for the unit's board: 16 channels on the AES board (2012 = 1) with newer
+    // software, else 8.
+    void InitBoardChannels();
     // The status reporter's device status is below a warning.
     bool IsStatusBelowWarning();
     // Called first by the family's destructor: the strip reads the family's groups.

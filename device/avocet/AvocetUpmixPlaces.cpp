@@ -1,5 +1,7 @@
 #include "device/avocet/AvocetUpmixPlaces.h"
 
+#include "device/AlgoBall.h"
+#include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
 #include "ui/widgets/ButtonBall.h"
 
@@ -13,4 +15,10 @@ void AvocetUpmixPlaces::ShowRow(UiBall* page, int32_t value)
     }
     if (auto* select = dynamic_cast<ButtonBall*>(FindPlace(page, SELECT_ID)))
         select->SetTexts("Select", value == 0 ? "Solo" : "Mute", nullptr);
+}
+
+void AvocetUpmixPlaces::FlipRow(AlgoBall& editor, int32_t rowId, int32_t value)
+{
+    if (DeviceBaseBall* device = editor.GetDevice())
+        device->ChangeParamValue(editor.m_PresetType, editor.m_ParamGroup, rowId, value == 0 ? 1 : 0);
 }

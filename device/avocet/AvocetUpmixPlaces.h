@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+class AlgoBall;
 class UiBall;
 
 // The places of the up-mix stage that the four-engine units' processing editors share. The stage
@@ -63,9 +64,25 @@ public:
         return p;
     }
 
+    // The style page's two panels of `Panel` (PagePanel or AlgoPanel): "Osprey Front" at the top,
+    // "Osprey Surround" from `SURROUND_Y`.
+    template <typename Panel, int32_t ROW, int32_t SURROUND_Y>
+    struct StylePanels {
+        static constexpr auto front = Front(ROW);
+        static constexpr auto surround = Surround(ROW);
+        static_assert(CheckPagePlaces(front) && CheckPagePlaces(surround));
+        static constexpr Panel panels[] = {
+            {{10, 10, 0, 180}, "Osprey Front", front},
+            {{10, SURROUND_Y, 0, 180}, "Osprey Surround", surround},
+        };
+    };
+
     // The mute switches while `value` (the row's) is 0, else the solo switches; the select button
     // names the other row.
     static void ShowRow(UiBall* page, int32_t value);
+    // The select button was pressed: `editor`'s unit is asked for the other row than `value`, the
+    // present value of the row's switch `rowId`. Nothing without a device.
+    static void FlipRow(AlgoBall& editor, int32_t rowId, int32_t value);
 
 private:
     static constexpr int32_t SWITCH_STYLE = 4;

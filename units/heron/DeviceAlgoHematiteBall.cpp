@@ -56,12 +56,7 @@ constexpr AlgoPage kFormatPages[] = {{.tab = "Setup", .panels = kSetupPanels}, {
 
 // ---- Style ----
 
-constexpr auto kOspreyFront = U::Front(M::MUTE_SOLO_ROW);
-constexpr auto kOspreySurround = U::Surround(M::MUTE_SOLO_ROW);
-constexpr AlgoPanel kStylePanels[] = {
-    {{10, 10, 0, 180}, "Osprey Front", kOspreyFront},
-    {{10, 197, 0, 180}, "Osprey Surround", kOspreySurround},
-};
+constexpr auto& kStylePanels = U::StylePanels<AlgoPanel, M::MUTE_SOLO_ROW, 197>::panels;
 
 // ---- Weight: the 5.1 set and the down-mix set in the same places, shown by Target ----
 
@@ -110,7 +105,7 @@ constexpr AlgoPanel kLimitPanels[] = {
 };
 static_assert(CheckPagePlaces(kInput) && CheckPagePlaces(kProcessing) && CheckPagePlaces(kDelay)
               && CheckPagePlaces(kSetup) && CheckPagePlaces(kMixdown) && CheckPagePlaces(kMuteSolo)
-              && CheckPagePlaces(kOspreyLevel) && CheckPagePlaces(kOspreyFront) && CheckPagePlaces(kOspreySurround)
+              && CheckPagePlaces(kOspreyLevel)
               && CheckPagePlaces(kWeights51) && CheckPagePlaces(kWeightsDownmix) && CheckPagePlaces(kLfe51)
               && CheckPagePlaces(kLfeDownmix) && CheckPagePlaces(kMode) && CheckPagePlaces(kLoudness)
               && CheckPagePlaces(kPreLimit) && CheckPagePlaces(kTruePeak) && CheckPagePlaces(kOutput));
@@ -299,9 +294,7 @@ bool DeviceAlgoHematiteBall::Notify(UiNotify code, UiBall* sender, intptr_t argu
             return true;
         }
         if (sender == FindPlace(m_format.SubPage(OSPREY), U::SELECT_ID)) {
-            if (DeviceBaseBall* device = GetDevice())
-                device->ChangeParamValue(m_PresetType, m_ParamGroup, IdBase() + M::MUTE_SOLO_ROW,
-                                         Value(M::MUTE_SOLO_ROW) == 0 ? 1 : 0);
+            U::FlipRow(*this, IdBase() + M::MUTE_SOLO_ROW, Value(M::MUTE_SOLO_ROW));
             Refresh();
             return true;
         }

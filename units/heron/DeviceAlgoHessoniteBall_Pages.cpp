@@ -83,12 +83,7 @@ constexpr PagePanel kWeightPanels[] = {
     {{10, 274, 0, 102}, "Mode", kMode},
 };
 
-constexpr auto kOspreyFront = AvocetUpmixPlaces::Front(H::MUTE_SOLO_ROW);
-constexpr auto kOspreySurround = AvocetUpmixPlaces::Surround(H::MUTE_SOLO_ROW);
-constexpr PagePanel kStylePanels[] = {
-    {{10, 10, 0, 180}, "Osprey Front", kOspreyFront},
-    {{10, 197, 0, 180}, "Osprey Surround", kOspreySurround},
-};
+constexpr auto& kStylePanels = AvocetUpmixPlaces::StylePanels<PagePanel, H::MUTE_SOLO_ROW, 197>::panels;
 
 constexpr PagePlace kPreLimit[] = {
     Field({10, 35, W_STYLE}, H::CENTER_TRIM), Field({120, 35, W_STYLE}, H::LATERAL_TRIM), Field({230, 35, W_STYLE}, H::LFE_TRIM),
@@ -130,7 +125,7 @@ constexpr PagePanel kDipperAdvanced[] = {{{10, 10, 0, 220}, "Advanced", kAdvance
 static_assert(CheckPagePlaces(kInput) && CheckPagePlaces(kProcessing) && CheckPagePlaces(kDelay)
               && CheckPagePlaces(kFormatSetup) && CheckPagePlaces(kMixdown) && CheckPagePlaces(kMuteSolo)
               && CheckPagePlaces(kOspreyLevel) && CheckPagePlaces(kWeights51) && CheckPagePlaces(kWeightsDownmix)
-              && CheckPagePlaces(kOspreyFront) && CheckPagePlaces(kOspreySurround) && CheckPagePlaces(kPreLimit)
+              && CheckPagePlaces(kPreLimit)
               && CheckPagePlaces(kTruePeak) && CheckPagePlaces(kAdvanced) && CheckPagePlaces(kTrim));
 
 constexpr DipperPageSet::Watched kDipperWatched[] = {
@@ -332,9 +327,7 @@ void DeviceAlgoHessoniteBall::FormatPage::OspreyPage::Refresh()
 bool DeviceAlgoHessoniteBall::FormatPage::OspreyPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_ACTIVATED && sender && sender->GetId() == SELECT_ID && m_editor) {
-        if (DeviceBaseBall* device = m_editor->GetDevice())
-            device->ChangeParamValue(m_editor->m_PresetType, m_editor->m_ParamGroup, m_editor->IdBase() + H::MUTE_SOLO_ROW,
-                                     m_editor->Value(H::MUTE_SOLO_ROW) == 0 ? 1 : 0);
+        AvocetUpmixPlaces::FlipRow(*m_editor, m_editor->IdBase() + H::MUTE_SOLO_ROW, m_editor->Value(H::MUTE_SOLO_ROW));
         Refresh();
         return true;
     }

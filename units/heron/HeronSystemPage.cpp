@@ -19,7 +19,7 @@ const AvocetSystemContainer::Rules HeronSystemPage::kRules = {
 
 // ---- the unit page ------------------------------------------------------------------------------
 
-HeronSystemPage::HeronSystemPage() : m_system(kRules) {}
+HeronSystemPage::HeronSystemPage() : AvocetSystemFramePage(kRules) {}
 
 HeronSystemPage::~HeronSystemPage() = default;
 
@@ -27,10 +27,7 @@ bool HeronSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t
                                  UiBall* parent)
 {
     m_device = dynamic_cast<HeronBall*>(FindDeviceBall(parent));
-    bool ok = CreateFrame(id, tabX, tabY, tabStyle, rect, parent);
-    ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
-    m_system.SetActive(true);
-    return ok;
+    return AvocetSystemFramePage::CreatePage(id, tabX, tabY, tabStyle, rect, parent);
 }
 
 std::unique_ptr<AvocetUnitRoutingPage> HeronSystemPage::MakeRouting()

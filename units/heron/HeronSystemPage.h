@@ -1,6 +1,5 @@
 #pragma once
-#include "device/avocet/AvocetSystemContainer.h"
-#include "device/avocet/AvocetUnitFramePage.h"
+#include "device/avocet/AvocetSystemFramePage.h"
 #include "units/heron/HeronRoutingPage.h"
 
 #include <cstdint>
@@ -12,7 +11,7 @@ class HeronBall;
 // page with the status and I/O pages. A tab's warning or error colour travels up to the "System"
 // tab. The routing and I/O pages are made again when the unit's channel count or board changes
 // (the link's configuration count moves). UI thread only.
-class HeronSystemPage : public AvocetUnitFramePage {
+class HeronSystemPage : public AvocetSystemFramePage {
 public:
     static constexpr uint8_t SYSTEM_TYPE = 0;
     static constexpr uint8_t SYSTEM_GROUP = 1;
@@ -23,24 +22,14 @@ public:
     static constexpr int32_t P_FEATURES = 2023;   // the frame identification exists above 3
     static constexpr int32_t P_WORD58 = 58;
 
-    using StatusPage = AvocetUnitStatusPage;
-    using SystemPage = AvocetSystemContainer;
-    using VersionPage = AvocetVersionPage;
-    using NetPage = AvocetNetPage;
-    using LabelsPage = AvocetLabelsPage;
-    using SetupPage = AvocetUnitSetupPage;
-    using RemotePage = AvocetRemotePage;
-    using BoardPage = AvocetBoardPage;
-    using IOPage = AvocetIOPage;
-
     // What the Heron's system pages do their own way.
     static const AvocetSystemContainer::Rules kRules;
 
     HeronSystemPage();
     ~HeronSystemPage() override;
 
+    // Finds the unit, then makes the frame.
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
-    SystemPage& GetSystemPage() { return m_system; }
     // Null until the page was first shown; always the Heron's page (MakeRouting's).
     HeronRoutingPage* GetRoutingPage() const
     {
@@ -48,12 +37,10 @@ public:
     }
 
 protected:
-    AvocetSystemContainer& SystemContainer() override { return m_system; }
     std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
     // The link's configuration count: the board or the software changed.
     uint32_t ConfigurationWord() override;
 
 private:
     HeronBall* m_device = nullptr;   // not owned
-    SystemPage m_system;
 };

@@ -81,10 +81,9 @@ bool IbisBall::Create(UiBall* root)
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
-    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
-    const bool engine = start >= 1 && start <= IBIS_ENGINES;
-    ShowPage(engine ? FIRST_ENGINE_PAGE_ID + start - 1 : SYSTEM_PAGE_ID);
-    SetFaderSelectorEnabled(engine);
+    const int32_t start = StartTabPage(IBIS_ENGINES);
+    ShowPage(start);
+    SetFaderSelectorEnabled(start != SYSTEM_PAGE_ID);
     return StartSyncTask(std::make_unique<IbisSyncTask>(this)) && ok;
 }
 

@@ -161,12 +161,6 @@ void BindAll(std::span<ParamLink> links, UiBall* owner, DeviceBaseBall* device,
     }
 }
 
-void UnbindAll(std::span<ParamLink> links)
-{
-    for (ParamLink& link : links)
-        link.Unbind();
-}
-
 // The link of `links` that sent a change to `page`, or null.
 const ParamLink* ChangedLink(std::span<ParamLink> links, UiBall* page, UiNotify code, UiBall* sender, intptr_t argument)
 {
@@ -416,13 +410,6 @@ bool DeviceEditPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- Main ----
 
-DeviceEditPage::MainPage::MainPage() = default;
-
-DeviceEditPage::MainPage::~MainPage()
-{
-    UnbindAll(m_links);
-}
-
 bool DeviceEditPage::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     m_device = FindDeviceBall(parent);
@@ -561,13 +548,6 @@ bool DeviceEditPage::MainPage::Notify(UiNotify code, UiBall* sender, intptr_t ar
 }
 
 // ---- Format ----
-
-DeviceEditPage::FormatPage::FormatPage() = default;
-
-DeviceEditPage::FormatPage::~FormatPage()
-{
-    UnbindAll(m_links);
-}
 
 bool DeviceEditPage::FormatPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
@@ -770,13 +750,6 @@ bool DeviceEditPage::SetupPage::Notify(UiNotify code, UiBall* sender, intptr_t a
     return FlipPageBall::Notify(code, sender, argument);
 }
 
-DeviceEditPage::SetupPage::M1Page::M1Page() = default;
-
-DeviceEditPage::SetupPage::M1Page::~M1Page()
-{
-    UnbindAll(m_links);
-}
-
 bool DeviceEditPage::SetupPage::M1Page::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
                                                    UiBall* parent)
 {
@@ -814,13 +787,6 @@ bool DeviceEditPage::SetupPage::M1Page::Notify(UiNotify code, UiBall* sender, in
     if ((code == NOTIFY_PAGE_ACTIVE && argument) || ChangedLink(m_links, this, code, sender, argument))
         UpdateSourceState();
     return FlipPageBall::Notify(code, sender, argument);
-}
-
-DeviceEditPage::SetupPage::TonePage::TonePage() = default;
-
-DeviceEditPage::SetupPage::TonePage::~TonePage()
-{
-    UnbindAll(m_links);
 }
 
 bool DeviceEditPage::SetupPage::TonePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,

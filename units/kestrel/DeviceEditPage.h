@@ -64,8 +64,6 @@ public:
     class MainPage : public FlipPageBall {
     public:
         enum : int32_t { ID_REF_FIRST = 1000, ID_SOURCE_FIRST = 1003 };
-        MainPage();
-        ~MainPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void SelectReference(int32_t reference);   // 1..3
@@ -96,8 +94,6 @@ public:
     public:
         enum : int32_t { ID_MONO = 1000, ID_SIDE = 1001, ID_STATUS = 1002, ID_ENABLE = 1003, ID_MODE = 1004,
                          ID_GAIN_LR = 1005, ID_GAIN_C = 1006 };
-        FormatPage();
-        ~FormatPage() override;
         bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
         bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void UpdateDownmixStatus();
@@ -124,8 +120,6 @@ public:
         class M1Page : public FlipPageBall {
         public:
             enum : int32_t { ID_LAMP_FIRST = 1000, ID_TRUE_PEAK = 1003, ID_GATE = 1004 };
-            M1Page();
-            ~M1Page() override;
             bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             void UpdateSourceState();
@@ -141,8 +135,6 @@ public:
                              ID_GENERATOR_FIRST = 1010 };
             static constexpr int GENERATOR_FIELDS = 6;
             static constexpr UiColor SPL_COLOR = 0x00D2FA;
-            TonePage();
-            ~TonePage() override;
             bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
             void UpdateSplTitle();

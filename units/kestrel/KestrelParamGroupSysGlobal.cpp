@@ -5,6 +5,8 @@
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/params/Param.h"
 #include "units/kestrel/KestrelCalIds.h"
+#include "units/kestrel/DeviceParamGroupIn.h"
+#include "units/kestrel/DeviceParamGroupOut.h"
 #include "units/kestrel/KestrelChannels.h"
 #include "units/kestrel/KestrelSysGlobalRows.h"
 
@@ -30,6 +32,19 @@ constexpr int32_t MADI_CARD = 10105;
 constexpr int32_t MADI_CHANNELS = 10106;
 constexpr int32_t SUB_PHASE_FIRST = 11232, SUB_PHASE_LAST = 11239;
 constexpr int32_t RESET_FIRST = 10, RESET_LAST = 18;
+
+// Rows named after a channel of the speaker set the input group shows (clamped to the three sets),
+// in that set's format on the output side, that read "Sub" on a subwoofer channel: row first + c is
+// channel c.
+struct ShownSetChannelRows {
+    int32_t first;
+    int32_t channels;
+
+    // The channel of row `id`; -1 for a row outside.
+    constexpr int32_t ChannelOf(int32_t id) const { return id >= first && id < first + channels ? id - first : -1; }
+};
+// The calibrated speaker sizes.
+constexpr ShownSetChannelRows kSpeakerSizeRows = {kestrel::CalChSize(0), DeviceParamGroupOut::CHANNELS};
 
 constexpr const char* const kResets[] = {
     "Reset M1", "Reset M2", "Reset M1 & M2", "Reset E1", "Reset E2", "Reset E1 & E2", "Reset E1 & M1",
@@ -91,17 +106,17 @@ bool KestrelParamGroupSysGlobal::GetRangeDependency(int32_t id, int i, uint8_t& 
 
 int32_t KestrelParamGroupSysGlobal::ShownSetFormat(DeviceBaseBall* device)
 {
-    constexpr uint8_t IN_TYPE = 3, OUT_TYPE = 4;
-    constexpr int32_t SHOWN_SET = 597, SET_FORMAT = 695, SET_STRIDE = 302;
-    const int32_t set = std::clamp(device->GetParamValue(IN_TYPE, 0, SHOWN_SET), 0, 2);
-    return device->GetParamValue(OUT_TYPE, 0, SET_FORMAT + SET_STRIDE * set);
+    using In = DeviceParamGroupIn;
+    using Out = DeviceParamGroupOut;
+    const int32_t set = std::clamp(device->GetParamValue(In::TYPE, In::GROUP, In::SPEAKER_SET), 0, Out::SETS - 1);
+    return device->GetParamValue(Out::TYPE, Out::GROUP, Out::SetBase(set) + Out::SET_FORMAT);
 }
 
 const char* KestrelParamGroupSysGlobal::GetParamName(DeviceBaseBall* device, const Param* param)
 {
-    const int32_t id = param ? param->GetId() : -1;
-    if (device && id >= kestrel::CalChSize(0) && id <= kestrel::CalChSize(7))
-        return kestrel::GetChannelLongName(kestrel::CHANNEL_KIND_SET, ShownSetFormat(device), id - kestrel::CalChSize(0));
+    const int32_t channel = param ? kSpeakerSizeRows.ChannelOf(param->GetId()) : -1;
+    if (device && channel >= 0)
+        return kestrel::GetChannelLongName(kestrel::CHANNEL_KIND_SET, ShownSetFormat(device), channel);
     return AvocetDeclaredRangeGroup::GetParamName(device, param);
 }
 
@@ -111,8 +126,8 @@ std::string KestrelParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, con
         return AvocetParamGroupSysGlobal::PASSWORD_MASK;
     if (!param || !device)
         return ParamTableGroup::GetValueText(device, param, value);
-    if (const int32_t id = param->GetId(); id >= kestrel::CalChSize(0) && id <= kestrel::CalChSize(7)
-                                           && kestrel::IsSubChannel(ShownSetFormat(device), id - kestrel::CalChSize(0)))
+    if (const int32_t channel = kSpeakerSizeRows.ChannelOf(param->GetId());
+        channel >= 0 && kestrel::IsSubChannel(ShownSetFormat(device), channel))
         return "Sub";
     const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
     const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2

@@ -107,6 +107,18 @@ std::string W::DoneText(DeviceBaseBall* device, int32_t set)
     return text;
 }
 
+void W::ShowStatus(StaticBall& line, int32_t status, const std::string& done)
+{
+    if (status == CAL_NOT_MEASURED) {
+        line.SetVisible(false);
+        return;
+    }
+    if (status != CAL_IN_PROGRESS && status != CAL_DONE && status != CAL_FAILED)
+        return;
+    line.SetText(status == CAL_IN_PROGRESS ? "In progress" : status == CAL_DONE ? done.c_str() : "Failed", true);
+    line.SetVisible(true);
+}
+
 // ---- the calibration page's wizard ----
 
 void SpeakerSetPage::CalPage::OpenWizard()
@@ -652,14 +664,20 @@ void W::OnParamChanged(Param* param)
         return;
     }
     const int32_t value = SystemValue(id);
-    if (id == CAL_LEVEL_RUN) {
+    if (id == CAL_LEVEL_RUN || id == CAL_SUB_RUN) {
+        // The unit cleared a run switch: the measurement ended, was stopped, cancelled or aborted.
         UpdateMeterBar();
         if (value != 0)
             return;
         if (m_state == AUTOCAL_ABORTING) {
             m_state = AUTOCAL_ENTER;
         } else {
-            if (m_stopped) {
+            if (id == CAL_SUB_RUN) {
+                m_subDone = !m_subCancelled;
+                m_state = m_subCancelled ? AUTOCAL_SUB_READY : AUTOCAL_SUB_DONE;
+                m_subCancelled = false;
+            } else if (m_stopped) {
+                m_stopped = false;
                 m_spot = Read(m_device, IN_TYPE, IN_GROUP, P_SWEET_SPOT);
                 SetStartPrompts();
                 m_levelDone = false;
@@ -670,7 +688,6 @@ void W::OnParamChanged(Param* param)
                 m_levelDone = true;
             }
             ShowMeasuring(false);
-            m_stopped = false;
         }
         RefreshChannels();
         UpdateButtons();
@@ -680,25 +697,6 @@ void W::OnParamChanged(Param* param)
             RefreshChannels();
             UpdateButtons();
         }
-    } else if (id == CAL_SUB_RUN) {
-        UpdateMeterBar();
-        if (value != 0)
-            return;
-        if (m_state == AUTOCAL_ABORTING) {
-            m_state = AUTOCAL_ENTER;
-        } else {
-            if (m_subCancelled) {
-                m_subCancelled = false;
-                m_subDone = false;
-                m_state = AUTOCAL_SUB_READY;
-            } else {
-                m_state = AUTOCAL_SUB_DONE;
-                m_subDone = true;
-            }
-            ShowMeasuring(false);
-        }
-        RefreshChannels();
-        UpdateButtons();
     } else if (id == CAL_APPLY) {
         if (value == 0) {
             m_state = AUTOCAL_ENTER;
@@ -824,6 +822,17 @@ bool W::MicPanel::IsOn()
     return Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN) > 0 || Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN) > 0;
 }
 
+// ---- linked panels ----
+
+bool W::LinkedPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+{
+    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
+        Refresh();
+        return true;
+    }
+    return PanelBall::Notify(code, sender, argument);
+}
+
 // ---- channel display ----
 
 W::ChannelDisplay::~ChannelDisplay() = default;
@@ -887,16 +896,14 @@ void W::ChannelDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     const auto value = [&](int32_t id) { return Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id); };
-    switch (value(CalChStatus(m_channel))) {
+    const int32_t status = value(CalChStatus(m_channel));
+    switch (status) {
     case CAL_NOT_MEASURED:
         m_inv.SetVisible(false);
+        [[fallthrough]];
+    case CAL_FAILED:
         for (StaticBall* label : {&m_gain, &m_delay, &m_distance})
             label->SetText("-", true);
-        m_status.SetVisible(false);
-        break;
-    case CAL_IN_PROGRESS:
-        m_status.SetText("In progress", true);
-        m_status.SetVisible(true);
         break;
     case CAL_DONE: {
         m_inv.SetVisible(value(CalChInverted(m_channel)) != 0);
@@ -905,29 +912,13 @@ void W::ChannelDisplay::Refresh()
         m_distance.SetText(Format2("%.2f", distance).c_str(), true);
         m_delay.SetText(Format2("%0.2f", value(CalChDelay(m_channel)) * 0.01).c_str(), true);
         m_gain.SetText(Format2("%.2f", value(CalChGain(m_channel)) * 0.05).c_str(), true);
-        m_status.SetText(DoneText(device, m_set).c_str(), true);
-        m_status.SetVisible(true);
         break;
     }
-    case CAL_FAILED:
-        for (StaticBall* label : {&m_gain, &m_delay, &m_distance})
-            label->SetText("-", true);
-        m_status.SetText("Failed", true);
-        m_status.SetVisible(true);
-        break;
     default:
         break;
     }
+    ShowStatus(m_status, status, status == CAL_DONE ? DoneText(device, m_set) : std::string());
     Invalidate();
-}
-
-bool W::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Refresh();
-        return true;
-    }
-    return PanelBall::Notify(code, sender, argument);
 }
 
 bool W::ChannelDisplay::Tick(uint32_t count, uint32_t now)
@@ -980,7 +971,7 @@ void W::GainPanel::ShrinkBar()
     m_bar.Move(2, Height() - 2);
 }
 
-void W::GainPanel::Update()
+void W::GainPanel::Refresh()
 {
     const int32_t gain = Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_MEASURE_GAIN);
     const int32_t bar = GainBarHeight(gain, Height());
@@ -988,13 +979,4 @@ void W::GainPanel::Update()
     m_bar.Move(2, Height() - 2 - bar);
     m_bar.SetVisible(true);
     Invalidate();
-}
-
-bool W::GainPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Update();
-        return true;
-    }
-    return PanelBall::Notify(code, sender, argument);
 }

@@ -78,6 +78,9 @@ public:
     static std::string Format2(const char* format, double value);
     // "Done 85 dB(C)": the set's acoustical level in the weighting of the SPL meter.
     static std::string DoneText(DeviceBaseBall* device, int32_t set);
+    // A measurement's status line by its status word: hidden while not measured, else "In progress",
+    // `done` or "Failed"; unchanged for another word.
+    static void ShowStatus(StaticBall& line, int32_t status, const std::string& done);
 
     // The calibration page's microphone panel without its button, on while the unit measures.
     class MicPanel : public CalPage::MicPanel {
@@ -89,18 +92,24 @@ public:
         bool IsOn() override;
     };
 
+    // A panel that its links name as their owner: a change of a linked value shows it again.
+    class LinkedPanel : public PanelBall {
+    public:
+        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
+        virtual void Refresh() = 0;
+    };
+
     // One channel's results of the level and delay measurement.
-    class ChannelDisplay : public PanelBall {
+    class ChannelDisplay : public LinkedPanel {
     public:
         ~ChannelDisplay() override;
         bool Create(int32_t set, int32_t channel, int32_t x, int32_t y, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         bool Tick(uint32_t count, uint32_t now) override;
         bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
         void SetName(const char* text);
         void SetMain(bool main);
         void SetTextColor(int32_t role);
-        void Refresh();
+        void Refresh() override;
 
         const StaticBall& Name() const { return m_name; }
         const StaticBall& Inv() const { return m_inv; }
@@ -125,13 +134,13 @@ public:
     };
 
     // The gain of the measurement in progress as a bar on a scale of 0 to -40 dB.
-    class GainPanel : public PanelBall {
+    class GainPanel : public LinkedPanel {
     public:
         ~GainPanel() override;
         bool Create(int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent);
-        bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
         void ShrinkBar();
-        void Update();
+        // The bar at the measured gain.
+        void Refresh() override;
         const PanelBall& Bar() const { return m_bar; }
 
     private:
@@ -180,12 +189,11 @@ public:
     // Step 2: the multi-point sub measurement, three points per sub and each sub's combined result.
     class PanelSub : public StepPanel {
     public:
-        class SubField : public PanelBall {
+        class SubField : public LinkedPanel {
         public:
             ~SubField() override;
             bool Create(int32_t id, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* panel);
-            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-            void Refresh();
+            void Refresh() override;
             void SetTextColor(int32_t role);
             void SetName(const char* text) { m_name.SetText(text, true); }
             bool m_hold = false;   // a held field is not refreshed
@@ -201,12 +209,11 @@ public:
             StaticBall m_name, m_caption, m_value, m_status;
             std::array<ParamLink, 2> m_links;
         };
-        class ResultField : public PanelBall {
+        class ResultField : public LinkedPanel {
         public:
             ~ResultField() override;
             bool Create(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* panel);
-            bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
-            void Refresh();
+            void Refresh() override;
             void SetName(const char* text) { m_name.SetText(text, true); }
             const StaticBall& Value() const { return m_value; }
 

@@ -237,38 +237,12 @@ void W::PanelSub::SubField::Refresh()
     DeviceBaseBall* device = FindDeviceBall(this);
     const int32_t status = Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id);
     m_last = status;
-    switch (status) {
-    case CAL_NOT_MEASURED:
+    if (status == CAL_NOT_MEASURED || status == CAL_FAILED)
         m_value.SetText("-", true);
-        m_status.SetVisible(false);
-        break;
-    case CAL_IN_PROGRESS:
-        m_status.SetText("In progress", true);
-        m_status.SetVisible(true);
-        break;
-    case CAL_DONE:
+    else if (status == CAL_DONE)
         m_value.SetText(Format2("%.2f dB", Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id + 3) * 0.05).c_str(), true);
-        m_status.SetText("Done", true);
-        m_status.SetVisible(true);
-        break;
-    case CAL_FAILED:
-        m_value.SetText("-", true);
-        m_status.SetText("Failed", true);
-        m_status.SetVisible(true);
-        break;
-    default:
-        break;
-    }
+    ShowStatus(m_status, status, "Done");
     Invalidate();
-}
-
-bool W::PanelSub::SubField::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Refresh();
-        return true;
-    }
-    return PanelBall::Notify(code, sender, argument);
 }
 
 W::PanelSub::ResultField::~ResultField() = default;
@@ -287,15 +261,6 @@ bool W::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t 
 void W::PanelSub::ResultField::Refresh()
 {
     m_value.SetText(Format2("%.2f dB", Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id) * 0.05).c_str(), true);
-}
-
-bool W::PanelSub::ResultField::Notify(UiNotify code, UiBall* sender, intptr_t argument)
-{
-    if (code == NOTIFY_PARAM_CHANGED && sender == this) {
-        Refresh();
-        return true;
-    }
-    return PanelBall::Notify(code, sender, argument);
 }
 
 W::PanelSub::~PanelSub() = default;

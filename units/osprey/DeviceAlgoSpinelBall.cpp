@@ -38,12 +38,7 @@ constexpr AlgoPanel kLevelPanels[] = {
     {{10, 200, 0, 180}, "Osprey Level", kLevels},
 };
 
-constexpr auto kFront = U::Front(S::MUTE_SOLO_ROW);
-constexpr auto kSurround = U::Surround(S::MUTE_SOLO_ROW);
-constexpr AlgoPanel kStylePanels[] = {
-    {{10, 10, 0, 180}, "Osprey Front", kFront},
-    {{10, 200, 0, 180}, "Osprey Surround", kSurround},
-};
+constexpr auto& kStylePanels = U::StylePanels<AlgoPanel, S::MUTE_SOLO_ROW, 200>::panels;
 
 constexpr PagePlace kTruePeak[] = {
     Field({10, 35, W}, S::THRESHOLD), Field({120, 35, W}, S::LINK), Field({230, 35, W}, S::PROFILE),
@@ -58,8 +53,7 @@ constexpr PagePlace kSetup[] = {Field({10, 35, W}, S::DETECT), Field({120, 35, W
 constexpr AlgoPanel kAutoPanels[] = {{{10, 10, 0, 110}, "Setup", kSetup}};
 
 static_assert(CheckPagePlaces(kInput) && CheckPagePlaces(kProcessing) && CheckPagePlaces(kMixdown)
-              && CheckPagePlaces(kMuteSolo) && CheckPagePlaces(kLevels) && CheckPagePlaces(kFront)
-              && CheckPagePlaces(kSurround) && CheckPagePlaces(kTruePeak) && CheckPagePlaces(kOutput)
+              && CheckPagePlaces(kMuteSolo) && CheckPagePlaces(kLevels) && CheckPagePlaces(kTruePeak) && CheckPagePlaces(kOutput)
               && CheckPagePlaces(kSetup));
 
 constexpr AlgoPage kPages[] = {
@@ -223,9 +217,7 @@ bool DeviceAlgoSpinelBall::Notify(UiNotify code, UiBall* sender, intptr_t argume
             return true;
         }
     } else if (code == NOTIFY_ACTIVATED && sender && sender == FindPlace(Page(LEVEL), U::SELECT_ID)) {
-        if (DeviceBaseBall* device = GetDevice())
-            device->ChangeParamValue(m_PresetType, m_ParamGroup, IdBase() + MUTE_SOLO_ROW,
-                                     Value(MUTE_SOLO_ROW) == 0 ? 1 : 0);
+        U::FlipRow(*this, IdBase() + MUTE_SOLO_ROW, Value(MUTE_SOLO_ROW));
         UpdateMuteSoloMode();
         return true;
     } else if (code == NOTIFY_PARAM_CHANGED && sender == this) {

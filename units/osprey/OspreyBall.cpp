@@ -93,10 +93,9 @@ bool OspreyBall::Create(UiBall* root)
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
-    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
-    const bool engine = start >= 1 && start <= OSPREY_ENGINES;
-    ShowPage(engine ? FIRST_ENGINE_PAGE_ID + start - 1 : SYSTEM_PAGE_ID);
-    SetFaderSelectorEnabled(engine);
+    const int32_t start = StartTabPage(OSPREY_ENGINES);
+    ShowPage(start);
+    SetFaderSelectorEnabled(start != SYSTEM_PAGE_ID);
     return StartSyncTask(std::make_unique<OspreySyncTask>(this)) && ok;
 }
 
@@ -141,8 +140,7 @@ ParamGroupBase* OspreyBall::GetParamGroup(uint8_t type, uint8_t group)
 
 void OspreyBall::InitChannels()
 {
-    const bool sixteen = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD) == 1 && HasNewerSoftware();
-    InitChannelTable(sixteen ? 16 : 8);
+    InitBoardChannels();
 }
 
 void OspreyBall::SetEngineAlgorithm(int32_t engine, int32_t type)

@@ -63,18 +63,9 @@ const AvocetSystemContainer::Rules OspreySystemPage::kRules = {
     .labelFirst = OspreyBall::LABEL_FIRST,
 };
 
-OspreySystemPage::OspreySystemPage() : m_system(kRules) {}
+OspreySystemPage::OspreySystemPage() : AvocetSystemFramePage(kRules, LAMPS) {}
 
 OspreySystemPage::~OspreySystemPage() = default;
-
-bool OspreySystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
-                                  UiBall* parent)
-{
-    bool ok = CreateFrame(id, tabX, tabY, tabStyle, rect, parent, LAMPS);
-    ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
-    m_system.SetActive(true);
-    return ok;
-}
 
 std::unique_ptr<AvocetUnitRoutingPage> OspreySystemPage::MakeRouting()
 {

@@ -1,6 +1,5 @@
 #pragma once
-#include "device/avocet/AvocetSystemContainer.h"
-#include "device/avocet/AvocetUnitFramePage.h"
+#include "device/avocet/AvocetSystemFramePage.h"
 #include "units/osprey/OspreyRoutingPage.h"
 
 #include <cstdint>
@@ -12,19 +11,8 @@
 // warning lamps are meter modules 10 and 9. A status, I/O or setup tab's warning or error colour
 // travels up to the "System" tab and stops there. When the unit's board or software changes its
 // channel count, the routing and I/O pages are made again. UI thread only.
-class OspreySystemPage : public AvocetUnitFramePage {
+class OspreySystemPage : public AvocetSystemFramePage {
 public:
-    using SystemPage = AvocetSystemContainer;
-    using StatusPage = AvocetUnitStatusPage;
-    using SetupPage = AvocetUnitSetupPage;
-    using VersionPage = AvocetVersionPage;
-    using SWUpdatePage = AvocetUpdatePage;
-    using NetPage = AvocetNetPage;
-    using LabelsPage = AvocetLabelsPage;
-    using RemotePage = AvocetRemotePage;
-    using IOPage = AvocetIOPage;
-    using BoardPage = AvocetBoardPage;
-
     static constexpr avocet_places::IoNumbering IO = {-20, -10};
     static constexpr TabLampWords LAMPS = {10, 11, 9, 10};
     // The four-engine ids in the Osprey's numbering.
@@ -40,8 +28,6 @@ public:
     OspreySystemPage();
     ~OspreySystemPage() override;
 
-    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
-    SystemPage& GetSystemPage() { return m_system; }
     // Null until the page was first shown; always the Osprey's page (MakeRouting's).
     OspreyRoutingPage* GetRoutingPage() const
     {
@@ -49,11 +35,7 @@ public:
     }
 
 protected:
-    AvocetSystemContainer& SystemContainer() override { return m_system; }
     std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
     // Moves with the unit's board and whether its software is newer: both decide the channel count.
     uint32_t ConfigurationWord() override;
-
-private:
-    SystemPage m_system;
 };

@@ -75,10 +75,9 @@ bool PloverBall::Create(UiBall* root)
     InitChannelTable(8);
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.
-    const int32_t start = DeviceHost::Get() ? DeviceHost::Get()->GetStartPage() : 0;
-    const bool engine = start >= 1 && start <= ENGINES;
-    ShowPage(engine ? FIRST_ENGINE_PAGE_ID + start - 1 : SYSTEM_PAGE_ID);
-    SetFaderSelectorEnabled(engine);
+    const int32_t start = StartTabPage(ENGINES);
+    ShowPage(start);
+    SetFaderSelectorEnabled(start != SYSTEM_PAGE_ID);
     auto task = std::make_unique<PloverSyncTask>(this);
     task->SetLockedRoutingRestore([this] { RestoreRouteFaders(); });
     return StartSyncTask(std::move(task)) && ok;
@@ -120,8 +119,7 @@ ParamGroupBase* PloverBall::GetParamGroup(uint8_t type, uint8_t group)
 
 void PloverBall::InitChannels()
 {
-    const bool sixteen = GetParamValue(SYSTEM, SYSTEM_GROUP, BOARD) == 1 && HasNewerSoftware();
-    InitChannelTable(sixteen ? 16 : 8);
+    InitBoardChannels();
 }
 
 void PloverBall::SetEngineAlgorithm(int32_t engine, int32_t type)

@@ -14,18 +14,9 @@ const AvocetSystemContainer::Rules PloverSystemPage::kRules = {
     {"Plover", 4, 3, {{2006, 2008}, {2007, 2009}}, true}, {200, false, true, true}, FRAME_ID_FEATURES, false,
     avocet_places::FOUR_ENGINE_IO, AvocetRemotePage::FourEngineRules("Plover")};
 
-PloverSystemPage::PloverSystemPage() : m_system(kRules) {}
+PloverSystemPage::PloverSystemPage() : AvocetSystemFramePage(kRules) {}
 
 PloverSystemPage::~PloverSystemPage() = default;
-
-bool PloverSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
-                                  UiBall* parent)
-{
-    bool ok = CreateFrame(id, tabX, tabY, tabStyle, rect, parent);
-    ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
-    m_system.SetActive(true);
-    return ok;
-}
 
 std::unique_ptr<AvocetUnitRoutingPage> PloverSystemPage::MakeRouting()
 {

@@ -1,6 +1,5 @@
 #pragma once
-#include "device/avocet/AvocetSystemContainer.h"
-#include "device/avocet/AvocetUnitFramePage.h"
+#include "device/avocet/AvocetSystemFramePage.h"
 #include "units/plover/PloverRoutingPage.h"
 
 #include <cstdint>
@@ -10,26 +9,14 @@
 // container with the status, I/O, remote and "Setup" pages. A status, I/O or setup tab's warning or
 // error colour travels up to the "System" tab and stops there. The routing and I/O pages are made
 // again for a new channel count or board. UI thread only.
-class PloverSystemPage : public AvocetUnitFramePage {
+class PloverSystemPage : public AvocetSystemFramePage {
 public:
-    using SystemPage = AvocetSystemContainer;
-    using SetupPage = AvocetUnitSetupPage;
-    using VersionPage = AvocetVersionPage;
-    using SWUpdatePage = AvocetUpdatePage;
-    using NetPage = AvocetNetPage;
-    using LabelsPage = AvocetLabelsPage;
-    using RemotePage = AvocetRemotePage;
-    using IOPage = AvocetIOPage;
-    using BoardPage = AvocetBoardPage;
-
     // What the Plover's system pages do their own way.
     static const AvocetSystemContainer::Rules kRules;
 
     PloverSystemPage();
     ~PloverSystemPage() override;
 
-    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent);
-    SystemPage& GetSystemPage() { return m_system; }
     // Null until the page was first shown; always the Plover's page (MakeRouting's).
     PloverRoutingPage* GetRoutingPage() const
     {
@@ -37,9 +24,5 @@ public:
     }
 
 protected:
-    AvocetSystemContainer& SystemContainer() override { return m_system; }
     std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() override;
-
-private:
-    SystemPage m_system;
 };

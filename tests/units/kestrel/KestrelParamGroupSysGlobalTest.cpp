@@ -106,6 +106,51 @@ TEST(KestrelSysGlobal, ThePasswordIsNeverShownNorLogged)
     EXPECT_EQ(log.All().find(std::to_string(secret)), std::string::npos);
 }
 
+// The calibrated sizes 11224..11231 take the names of the shown set's channels (input 597, past
+// set 3 the third) in that set's format (output 695 + 302 s), and read "Sub" on its subwoofers.
+TEST(KestrelSysGlobal, CalibratedSizesAreNamedAfterTheShownSetsChannels)
+{
+    KestrelParamGroupSysGlobal group;
+    expectedgroups::ValueDevice device(18);
+    const struct {
+        const char* name;
+        int32_t shown;
+        int32_t format;
+        const char* names[8];
+        bool sub[8];
+    } cases[] = {
+        {"set 1 in 7.1", 0, 6,
+         {"Left", "Right", "Center", "Sub", "Back Left", "Back Right", "Side Left", "Side Right"},
+         {false, false, false, true, false, false, false, false}},
+        {"set 2 in 5.2", 1, 5,
+         {"Left", "Right", "Center", "Sub Left", "Sub Right", "Back Left", "Back Right", "-"},
+         {false, false, false, true, true, false, false, false}},
+        {"set 3 in 2.1, shown past the last set", 7, 2,
+         {"Left", "Right", "Sub", "-", "-", "-", "-", "-"},
+         {false, false, true, false, false, false, false, false}},
+        {"set 1 in stereo, shown below the first", -1, 1,
+         {"Left", "Right", "-", "-", "-", "-", "-", "-"},
+         {false, false, false, false, false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.values.clear();
+        device.values[{3, 0, 597}] = c.shown;
+        const int32_t set = c.shown < 0 ? 0 : (c.shown > 2 ? 2 : c.shown);
+        device.values[{4, 0, 695 + 302 * set}] = c.format;
+        for (int32_t ch = 0; ch < 8; ++ch) {
+            SCOPED_TRACE(ch);
+            Param* size = group.GetParam(11224 + ch);
+            ASSERT_NE(size, nullptr);
+            EXPECT_STREQ(group.GetParamName(&device, size), c.names[ch]);
+            EXPECT_EQ(group.GetValueText(&device, size, 1), c.sub[ch] ? "Sub" : "Medium");
+        }
+    }
+    // The rows on either side keep their own names.
+    EXPECT_STREQ(group.GetParamName(&device, group.GetParam(11223)), "");
+    EXPECT_STREQ(group.GetParamName(&device, group.GetParam(11232)), "Sub Phase");
+}
+
 }  // namespace
 
 }  // namespace KestrelParamGroupSysGlobalTestLocal
