@@ -1,7 +1,7 @@
 #pragma once
 // The operator's steps on a unit's network and labels setup pages, as the tests of the families
-// that share them take them: a finished edit, an answer to the page's question and a press of the
-// labels' previous or next arrow.
+// that share them take them: the pages opened by their tabs, a finished edit, an answer to the
+// page's question and a press of the labels' previous or next arrow.
 #include "device/avocet/AvocetLabelsPage.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/ButtonBall.h"
@@ -12,6 +12,33 @@
 #include <cstdint>
 
 namespace avocettest {
+
+// `page`'s tab pressed: the page shown.
+template <class Page>
+Page& ShowTab(Page& page)
+{
+    page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
+    EXPECT_TRUE(page.IsVisible());
+    return page;
+}
+
+// The "System" page's tab and its "Setup" tab pressed: the setup page, with its network and labels
+// pages, shown.
+template <class SystemPage>
+auto& ShowSetup(SystemPage& system)
+{
+    system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
+    return ShowTab(system.Setup());
+}
+
+// The labels page shown; it takes up the unit's channel count, `channels`, on its first tick.
+inline AvocetLabelsPage& ShowLabels(AvocetLabelsPage& page, int32_t channels)
+{
+    ShowTab(page);
+    page.Tick(1, 0);
+    EXPECT_EQ(page.Channels(), channels);
+    return page;
+}
 
 // `text` typed into `field` of `page` and the edit finished.
 template <class Page>

@@ -34,7 +34,8 @@ public:
 template <class Ball>
 class UnitLibraryFixture : public ::testing::Test {
 protected:
-    explicit UnitLibraryFixture(const char* name) : m_name(name) {}
+    // `shown`: the ball visible, as the shell shows its slot.
+    explicit UnitLibraryFixture(const char* name, bool shown = false) : m_name(name), m_shown(shown) {}
 
     void SetUp() override
     {
@@ -43,6 +44,8 @@ protected:
         ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
         ball = std::make_unique<Ball>(0, m_name);
         ASSERT_TRUE(ball->Create(&root));
+        if (m_shown)
+            ball->SetVisible(true);
     }
     void TearDown() override
     {
@@ -143,6 +146,7 @@ protected:
     }
 
     const char* m_name;
+    bool m_shown;
     UiHostHeadless screen{640, 480};
     UiTheme theme;
     devtest::FakeDeviceHost deviceHost;

@@ -24,13 +24,7 @@ protected:
         System(596, int32_t(0xFFFFFF00));
         System(597, int32_t(0x0A4D0001));
         ball.ShowPage(HeronBall::SYSTEM_PAGE_ID);
-        HeronSystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Net& page = system.Setup().Net();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        return page;
+        return avocettest::ShowTab(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Net());
     }
     std::vector<W> AddressWrites() const
     {

@@ -23,12 +23,7 @@ using RecordingIbis = avocettest::FaderRecording<IbisBall>;
 // An Ibis ball with its library, shown, no unit behind it: the pages' own rules.
 class IbisLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingIbis> {
 protected:
-    IbisLibraryBasePageTest() : UnitLibraryFixture("0001_Ibis_1") {}
-    void SetUp() override
-    {
-        UnitLibraryFixture::SetUp();
-        ball->SetVisible(true);
-    }
+    IbisLibraryBasePageTest() : UnitLibraryFixture("0001_Ibis_1", true) {}
 };
 
 // The column at (7, 7) holds five buttons, Scene to E3, 56 pixels apart; the lists start

@@ -23,12 +23,7 @@ using RecordingKestrel = avocettest::FaderRecording<KestrelBall>;
 // A Kestrel ball with its library, shown, no unit behind it: the pages' own rules.
 class KestrelLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingKestrel> {
 protected:
-    KestrelLibraryBasePageTest() : UnitLibraryFixture("0001_Kestrel_1") {}
-    void SetUp() override
-    {
-        UnitLibraryFixture::SetUp();
-        ball->SetVisible(true);
-    }
+    KestrelLibraryBasePageTest() : UnitLibraryFixture("0001_Kestrel_1", true) {}
     KestrelLibraryBasePage& Kestrel(int k) { return *ball->GetLibrary().GetKestrelPage(k); }
     // The unit's studio switch (system 1), as the task files it, handed to the pages.
     void SetStudioSwitch(int32_t value)

@@ -146,13 +146,7 @@ protected:
         System(478, int32_t(0xFFFFFF00));
         System(479, int32_t(0x0A4D0001));
         Distribute();
-        OspreySystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Net& page = system.Setup().Net();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        return page;
+        return avocettest::ShowTab(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Net());
     }
     static std::string Question(Net& page)
     {
@@ -251,15 +245,8 @@ protected:
     Labels& OpenLabels(bool sixteen)
     {
         Configure(sixteen ? 1 : 0, sixteen);
-        OspreySystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Labels& page = system.Setup().Labels();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        page.Tick(1, 0);   // takes up the channel count
-        EXPECT_EQ(page.Channels(), sixteen ? 16 : 8);
-        return page;
+        return avocettest::ShowLabels(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Labels(),
+                                      sixteen ? 16 : 8);
     }
     // The label typed into the field for the selected channel; its first id's text afterwards.
     void Type(Labels& page, const char* text)
