@@ -50,24 +50,23 @@ public:
     std::vector<RecallEvent> executed;
 };
 
-// A family's ball (a CountingUnitBall) made by Bind on a root of 640 by 480, its pages starting
-// where the host says.
+// A family's ball (a CountingUnitBall) made by Bind on the kit's root at 640 by 480, its pages
+// starting where the host says.
 template <class Ball>
-class UnitBallTest : public ::testing::Test {
+class UnitBallTest : public KitTest {
 protected:
     explicit UnitBallTest(const char* name) : m_name(name) {}
 
     void SetUp() override
     {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        KitTest::SetUp();
+        root.Resize(640, 480);
     }
     void TearDown() override
     {
         if (ball)
             ball->Shutdown();
-        UiTheme::SetCurrent(nullptr);
+        KitTest::TearDown();
     }
     void Bind(int32_t startPage = 0)
     {
@@ -158,10 +157,7 @@ protected:
         link.Unbind();
     }
 
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
     devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
     std::unique_ptr<CountingUnitBall<Ball>> ball;
 
 private:

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -144,9 +145,29 @@ protected:
         Mutex::Key key(task->GetMutex());
         task->ParseHvMsgCmd(reply);
     }
+    // A used preset of `type` recalled on the recall page and `answer`ed by the unit between two
+    // polls: the recall ends with `message` shown (none: no dialog) and all six faders re-evaluated
+    // once where `faders`, else not at all. For a ball that records its fader re-evaluations.
+    void CheckRecallAnswer(int type, const std::function<void()>& answer, const std::string& message, bool faders)
+    {
+        AvocetPresetPage& recall = Page(0);
+        ball->SetLibraryPresetType(static_cast<uint8_t>(type));
+        recall.OnAction(UsedPreset(type, "Hall"));
+        recall.Tick(1, m_pollTime += AvocetPresetPage::RECALL_POLL_MS);
+        ASSERT_TRUE(recall.IsWaitingForRecall());
+        ball->masks.clear();
+        answer();
+        recall.Tick(2, m_pollTime += AvocetPresetPage::RECALL_POLL_MS);
+        EXPECT_FALSE(recall.IsWaitingForRecall());
+        EXPECT_EQ(recall.GetDialog().GetParent() != nullptr, !message.empty());
+        EXPECT_EQ(message.empty() ? std::string() : recall.GetLastMessage(), message);
+        EXPECT_EQ(ball->masks, faders ? std::vector<uint32_t>{0xFF} : std::vector<uint32_t>{});
+        recall.GetDialog().Detach();
+    }
 
     const char* m_name;
     bool m_shown;
+    uint32_t m_pollTime = 5000;
     UiHostHeadless screen{640, 480};
     UiTheme theme;
     devtest::FakeDeviceHost deviceHost;

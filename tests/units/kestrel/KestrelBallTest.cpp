@@ -562,23 +562,19 @@ TEST_F(KestrelBallTest, TheMetersKeepLoudnessLogs)
 
 // The ball over its link to the simulated unit (tests/sim/avocet_unit.py --family kestrel) on
 // 127.0.0.2, on the manual clock.
-class KestrelBallLink : public ::testing::Test {
+class KestrelBallLink : public KestrelBallTest {
 protected:
     void SetUp() override
     {
         if (NetSim::Script().empty())
             GTEST_SKIP() << "the simulators are not there";
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        KestrelBallTest::SetUp();
     }
     void TearDown() override
     {
-        if (ball)
-            ball->Shutdown();
+        KestrelBallTest::TearDown();
         ball.reset();
         sim.Stop();
-        UiTheme::SetCurrent(nullptr);
     }
     void Open(const std::vector<std::string>& extra)
     {
@@ -591,7 +587,7 @@ protected:
         control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), servicetest::SIM_ADDRESS);
         meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
                                                   servicetest::SIM_ADDRESS);
-        ball = std::make_unique<KestrelBall>(0, "0001_Kestrel_1");
+        ball = std::make_unique<avocettest::CountingUnitBall<KestrelBall>>(0, "0001_Kestrel_1");
         ball->SetHvMsgServices(control.get(), meter.get(), nullptr);
         ASSERT_TRUE(ball->Create(&root));
         task = ball->GetKestrelTask();
@@ -621,14 +617,9 @@ protected:
     WatchedClock clock;
     SysLogCapture log;
     synctest::FakeHost host;
-    devtest::FakeDeviceHost deviceHost;
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    RecordingRoot root;
     NetSim sim;
     std::unique_ptr<HvcomHvMsg> control;
     std::unique_ptr<HvcomHvMsgMeter> meter;
-    std::unique_ptr<KestrelBall> ball;
     KestrelSyncTask* task = nullptr;
 };
 
