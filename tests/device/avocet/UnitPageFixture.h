@@ -4,6 +4,7 @@
 #include "comm/sync/FaderAssignment.h"
 #include "comm/sync/FaderState.h"
 #include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetUnitRoutingPage.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
@@ -47,6 +48,7 @@ protected:
         task->SetParamValue(type, group, id, value);
     }
     void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
+    void Route(int32_t id, int32_t value) { Report(AvocetUnitRoutingPage::ROUTING_TYPE, 0, id, value); }
     void Distribute() { ball.DistributeChangedParams(); }
     // A controller fader moved to `value` of its range 0..maximum, as the fader board reports it.
     void MoveFader(int fader, int32_t value, int32_t maximum)
@@ -81,6 +83,15 @@ protected:
         FaderAssignment a;
         EXPECT_TRUE(ball.GetFaderOverride(fader, a)) << "fader " << fader;
         return a;
+    }
+    // "Frame" shown: its routing page, built for `channels` channels.
+    auto& ShowRouting(int32_t channels)
+    {
+        ball.ShowPage(Ball::SYSTEM_PAGE_ID);
+        auto* page = ball.GetSystemPage().GetRoutingPage();
+        EXPECT_NE(page, nullptr);
+        EXPECT_EQ(page->GetBuiltChannels(), channels);
+        return *page;
     }
     // A press of the page's button `id`.
     void PressButton(UiBall& page, int32_t id)

@@ -27,13 +27,8 @@ protected:
         System(HeronBall::BOARD, channels == 16 ? 1 : 0);
         System(2004, channels == 16 ? NEWER : 0);
         ball.GetSystemPage().ApplyConfiguration();   // as a new reading of the unit does
-        ball.ShowPage(HeronBall::SYSTEM_PAGE_ID);
-        HeronRoutingPage* page = ball.GetSystemPage().GetRoutingPage();
-        EXPECT_NE(page, nullptr);
-        EXPECT_EQ(page->GetBuiltChannels(), channels);
-        return *page;
+        return ShowRouting(channels);
     }
-    void Route(int32_t id, int32_t value) { Report(HeronRoutingPage::ROUTING_TYPE, 0, id, value); }
 };
 
 TEST_F(HeronRoutingTest, StoredRoutesDrawFromTheirMappedSource)

@@ -142,7 +142,6 @@ TEST(IbisStatusRules, ClockLockColour)
 class IbisFrameTest : public avocettest::UnitPageClockTest<IbisBall> {
 protected:
     IbisFrameTest() : UnitPageClockTest("0001_Ibis_1") {}
-    void Route(int32_t id, int32_t value) { Report(Routing::ROUTER_TYPE, 0, id, value); }
     void Engine(int32_t engine, int32_t offset, int32_t value)
     {
         Report(static_cast<uint8_t>(3 + engine), 9, IbisBall::ENGINE_FIRST + IbisBall::ENGINE_IDS * engine + offset, value);

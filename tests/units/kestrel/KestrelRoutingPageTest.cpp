@@ -108,7 +108,6 @@ protected:
         return *page;
     }
     void In(int32_t id, int32_t value) { Report(3, 0, id, value); }
-    void Route(int32_t id, int32_t value) { Report(2, 0, id, value); }
     void Spread(Page& page)
     {
         ball.DistributeChangedParams();

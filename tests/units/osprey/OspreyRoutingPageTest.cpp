@@ -27,13 +27,8 @@ protected:
     OspreyRoutingPage& Open(int32_t channels)
     {
         Configure(channels == 16 ? 1 : 0, channels == 16);
-        ball.ShowPage(OspreyBall::SYSTEM_PAGE_ID);
-        OspreyRoutingPage* page = ball.GetSystemPage().GetRoutingPage();
-        EXPECT_NE(page, nullptr);
-        EXPECT_EQ(page->GetBuiltChannels(), channels);
-        return *page;
+        return ShowRouting(channels);
     }
-    void Route(int32_t id, int32_t value) { Report(OspreyRoutingPage::ROUTING_TYPE, 0, id, value); }
 };
 
 TEST_F(OspreyRoutingTest, TwoEnginesWithTheOspreysIdsAndMeters)

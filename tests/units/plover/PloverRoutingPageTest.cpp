@@ -31,7 +31,6 @@ using RecordingPlover = avocettest::RecordingUnitBall<PloverBall>;
 class PloverRoutingTest : public avocettest::UnitPageClockTest<PloverBall> {
 protected:
     PloverRoutingTest() : UnitPageClockTest("0001_Plover_1") {}
-    void Route(int32_t id, int32_t value) { Report(AvocetUnitRoutingPage::ROUTING_TYPE, 0, id, value); }
     // The AES board with newer software has 16 channels; showing "Frame" makes the routing page.
     AvocetUnitRoutingPage& Open(int32_t channels)
     {
