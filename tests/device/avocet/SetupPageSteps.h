@@ -5,6 +5,7 @@
 #include "device/avocet/AvocetLabelsPage.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/ButtonBall.h"
+#include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,23 @@ void Answer(Page& page, int32_t id)
     ButtonBall probe;
     probe.SetId(id);
     page.Notify(NOTIFY_ACTIVATED, &probe, 0);
+}
+
+// On the network page, `field` confirmed as it stands (Yes, then No to the reboot) sets no reboot
+// mark; `other` confirmed sets it and shows the reboot note; Yes to the reboot clears it.
+template <class Page>
+void CheckRebootMark(Page& page, EditTextBall& field, const char* same, const char* other)
+{
+    Enter(page, field, same);
+    Answer(page, DialogBall::ID_YES);
+    Answer(page, DialogBall::ID_NO);
+    EXPECT_FALSE(page.SettingsChanged());
+    Enter(page, field, other);
+    Answer(page, DialogBall::ID_YES);
+    EXPECT_TRUE(page.SettingsChanged());
+    EXPECT_TRUE(page.RebootNote().IsVisible());
+    Answer(page, DialogBall::ID_YES);   // reboot now
+    EXPECT_FALSE(page.SettingsChanged());
 }
 
 // The previous (ID_UP) or next (ID_DOWN) half of the labels page's arrows pressed.

@@ -220,17 +220,8 @@ TEST_F(OspreyNetTest, TheChecksOnTheOspreysWords)
 TEST_F(OspreyNetTest, TheRebootHintAndTheReboot)
 {
     Net& page = OpenNet();
-    Enter(page, page.Mask(), "255.255.255.0");
-    Answer(page, DialogBall::ID_YES);
-    Answer(page, DialogBall::ID_NO);
-    EXPECT_FALSE(page.SettingsChanged());
-    Enter(page, page.Mask(), "255.255.0.0");
-    Answer(page, DialogBall::ID_YES);
-    EXPECT_TRUE(page.SettingsChanged());
-    EXPECT_TRUE(page.RebootNote().IsVisible());
-    Answer(page, DialogBall::ID_YES);   // reboot now
-    EXPECT_EQ(ball.WritesTo({2002}), (std::vector<W>{{0, 1, 2002, 1}}));
-    EXPECT_FALSE(page.SettingsChanged());
+    avocettest::CheckRebootMark(page, page.Mask(), "255.255.255.0", "255.255.0.0");
+    EXPECT_EQ(WritesTo(2002), (std::vector<W>{{0, 1, 2002, 1}}));
 
     // The identifier goes to 494..501.
     Enter(page, page.Name(), "Stage_Osprey_2");
