@@ -1,18 +1,168 @@
 #pragma once
-// A unit family's device ball on the kit's root, no unit behind it: values reported as the unit's
-// and spread as the root's tick spreads them, and the ball's strip in a select-page place.
+// A unit family's device ball with no unit behind it: on the kit's root with its strip in a
+// select-page place (UnitBallFixture), or on a root of the unit window's size for the ball's own
+// groups, pages and spreading of changes (UnitBallTest).
 #include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetUnitDevice.h"
 #include "device/avocet/AvocetUnitMonitor.h"
+#include "device/events/EventRKey.h"
+#include "device/events/EventWKey.h"
+#include "device/events/RecallEvent.h"
+#include "device/params/Param.h"
+#include "device/params/ParamLink.h"
+#include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/UiTheme.h"
 #include "ui/widgets/PanelBall.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace avocettest {
+
+// The unit reports a value: stored and marked as the link's replies are (nothing spread yet).
+inline void StoreReported(AvocetSyncTask* task, uint8_t type, uint8_t group, int32_t id, int32_t value)
+{
+    Mutex::Key key(task->GetMutex());
+    task->SetParamValue(type, group, id, value);
+}
+
+// A family's ball that counts the distribution's refreshes of all faders and keeps the events a
+// chase executes instead of sending them.
+template <class Ball>
+class CountingUnitBall : public Ball {
+public:
+    using Ball::Ball;
+    void UpdateFaders(uint32_t mask) override
+    {
+        if (mask == 0xFF)
+            ++faderRefreshes;
+        Ball::UpdateFaders(mask);
+    }
+    void ExecuteEvent(const RecallEvent& event) override { executed.push_back(event); }
+    int faderRefreshes = 0;
+    std::vector<RecallEvent> executed;
+};
+
+// A family's ball (a CountingUnitBall) made by Bind on the kit's root at 640 by 480, its pages
+// starting where the host says.
+template <class Ball>
+class UnitBallTest : public KitTest {
+protected:
+    explicit UnitBallTest(const char* name) : m_name(name) {}
+
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        root.Resize(640, 480);
+    }
+    void TearDown() override
+    {
+        if (ball)
+            ball->Shutdown();
+        KitTest::TearDown();
+    }
+    void Bind(int32_t startPage = 0)
+    {
+        if (ball)
+            ball->Shutdown();
+        deviceHost.startPage = startPage;
+        ball = std::make_unique<CountingUnitBall<Ball>>(0, m_name);
+        ASSERT_TRUE(ball->Create(&root));
+    }
+    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
+    {
+        StoreReported(ball->GetAvocetTask(), type, group, id, value);
+    }
+
+    // A chase to 600 over system and engine recalls, another slot's, one after the time and one of
+    // each kind in `leftKinds`: the last system preset, then the last engine preset, are executed.
+    void CheckChaseRecallsTheLastSystemThenTheLastEnginePreset(std::initializer_list<uint8_t> leftKinds)
+    {
+        {
+            std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
+            ASSERT_TRUE(key);
+            key->InsertSorted(devtest::RecallAt(3, 3, 100));
+            key->InsertSorted(devtest::RecallAt(0, 2, 200));
+            key->InsertSorted(devtest::RecallAt(0, 4, 300));
+            key->InsertSorted(devtest::RecallAt(3, 7, 400, 3));   // another slot
+            for (uint8_t kind : leftKinds)
+                key->InsertSorted(devtest::RecallAt(kind, 8, 450));   // kinds the chase leaves
+            key->InsertSorted(devtest::RecallAt(3, 9, 900));      // after the time
+        }
+        std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
+        ball->ChaseEvents(key.get(), Timecode(600));
+        ASSERT_EQ(ball->executed.size(), 2u);
+        EXPECT_EQ(ball->executed[0].m_kind, 0);
+        EXPECT_EQ(ball->executed[0].m_number, 4);
+        EXPECT_EQ(ball->executed[1].m_kind, 3);
+        EXPECT_EQ(ball->executed[1].m_number, 3);
+    }
+
+    // A value the unit changes, and what its spreading moves: the change stamp of `stampType` (-1:
+    // none), one refresh of all faders, the routing count, the label count.
+    struct ChangeCase {
+        const char* name;
+        uint8_t type, group;
+        int32_t id;
+        int stampType;
+        bool faders, routing, labels;
+    };
+    // The parameter a case's links are bound to (none: no link to hear of it).
+    using ParamOf = std::function<Param*(Ball&, const ChangeCase&)>;
+    static Param* GroupParam(Ball& b, const ChangeCase& c)
+    {
+        ParamGroupBase* group = b.GetParamGroup(c.type, c.group);
+        return group ? group->GetParam(c.id) : nullptr;
+    }
+    // Each case changed once and spread: only what it names moves, its parameter's link hears of it
+    // once, and spreading again moves nothing.
+    void CheckWhatChangesMove(std::span<const ChangeCase> cases, const ParamOf& paramOf = GroupParam)
+    {
+        devtest::ChangeProbe probe;
+        ASSERT_TRUE(probe.Create(7, 0, 0, 10, 10, 0, false, &root));
+        ParamLink link;
+        link.SetOwner(&probe);
+        int32_t value = 1;
+        for (const ChangeCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            uint32_t stamps[AvocetUnitDevice::PRESET_TYPES];
+            for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
+                stamps[t] = ball->GetEngineChangeStamp(t);
+            const uint32_t routing = ball->GetRoutingCount();
+            const uint32_t labels = ball->GetLabelCount();
+            const int faders = ball->faderRefreshes;
+            Param* param = paramOf(*ball, c);
+            link.Bind(param);
+            probe.changes = 0;
+            Report(c.type, c.group, c.id, value++);
+            ball->DistributeChangedParams();
+            for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
+                EXPECT_EQ(ball->GetEngineChangeStamp(t) - stamps[t], t == c.stampType ? 1u : 0u) << "type " << int(t);
+            EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
+            EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
+            EXPECT_EQ(ball->GetLabelCount() - labels, c.labels ? 1u : 0u);
+            if (param)
+                EXPECT_EQ(probe.changes, 1);
+            ball->DistributeChangedParams();   // nothing new: nothing moves
+            EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
+            EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
+        }
+        link.Unbind();
+    }
+
+    devtest::FakeDeviceHost deviceHost;
+    std::unique_ptr<CountingUnitBall<Ball>> ball;
+
+private:
+    const char* m_name;
+};
 
 template <class Ball>
 class UnitBallFixture : public KitTest {
@@ -34,11 +184,7 @@ protected:
     // The unit reports a value, and the root's tick spreads it.
     void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
     {
-        AvocetSyncTask* task = ball->GetAvocetTask();
-        {
-            Mutex::Key key(task->GetMutex());
-            task->SetParamValue(type, group, id, value);
-        }
+        StoreReported(ball->GetAvocetTask(), type, group, id, value);
         ball->DistributeChangedParams();
     }
     // The ball's strip in a select-page place of 200 by 75 pixels, with a path to the unit (the

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,7 +35,8 @@ public:
 template <class Ball>
 class UnitLibraryFixture : public ::testing::Test {
 protected:
-    explicit UnitLibraryFixture(const char* name) : m_name(name) {}
+    // `shown`: the ball visible, as the shell shows its slot.
+    explicit UnitLibraryFixture(const char* name, bool shown = false) : m_name(name), m_shown(shown) {}
 
     void SetUp() override
     {
@@ -43,6 +45,8 @@ protected:
         ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
         ball = std::make_unique<Ball>(0, m_name);
         ASSERT_TRUE(ball->Create(&root));
+        if (m_shown)
+            ball->SetVisible(true);
     }
     void TearDown() override
     {
@@ -141,8 +145,29 @@ protected:
         Mutex::Key key(task->GetMutex());
         task->ParseHvMsgCmd(reply);
     }
+    // A used preset of `type` recalled on the recall page and `answer`ed by the unit between two
+    // polls: the recall ends with `message` shown (none: no dialog) and all six faders re-evaluated
+    // once where `faders`, else not at all. For a ball that records its fader re-evaluations.
+    void CheckRecallAnswer(int type, const std::function<void()>& answer, const std::string& message, bool faders)
+    {
+        AvocetPresetPage& recall = Page(0);
+        ball->SetLibraryPresetType(static_cast<uint8_t>(type));
+        recall.OnAction(UsedPreset(type, "Hall"));
+        recall.Tick(1, m_pollTime += AvocetPresetPage::RECALL_POLL_MS);
+        ASSERT_TRUE(recall.IsWaitingForRecall());
+        ball->masks.clear();
+        answer();
+        recall.Tick(2, m_pollTime += AvocetPresetPage::RECALL_POLL_MS);
+        EXPECT_FALSE(recall.IsWaitingForRecall());
+        EXPECT_EQ(recall.GetDialog().GetParent() != nullptr, !message.empty());
+        EXPECT_EQ(message.empty() ? std::string() : recall.GetLastMessage(), message);
+        EXPECT_EQ(ball->masks, faders ? std::vector<uint32_t>{0xFF} : std::vector<uint32_t>{});
+        recall.GetDialog().Detach();
+    }
 
     const char* m_name;
+    bool m_shown;
+    uint32_t m_pollTime = 5000;
     UiHostHeadless screen{640, 480};
     UiTheme theme;
     devtest::FakeDeviceHost deviceHost;

@@ -35,6 +35,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -303,22 +304,73 @@ protected:
         EXPECT_FALSE(m_page->IsUploadActive());
         EXPECT_EQ(AbortsReceived(), 0);
     }
-    // A failing update of `file`, `arrange` done first and `undo` after: the error state with a text
-    // that begins with `text` (is `text` unless that ends in a line end), the abort sent, and after
-    // OK the link running again.
-    void ExpectFailure(const char* file, const std::function<void()>& arrange, const std::function<void()>& undo,
-                       const char* text)
+    // A failing step of an update: `arrange` done before the update of `file` and `undo` after it,
+    // and the text the error dialog shows (begins with, where it ends in a line end).
+    struct Failure {
+        const char* name;
+        const char* file;
+        std::function<void()> arrange, undo;
+        const char* text;
+    };
+    // The simulated unit told `command`.
+    std::function<void()> Command(const std::string& command)
     {
-        const int aborts = AbortsReceived();
-        arrange();
-        Confirm(file);
-        Run([&] { return Failed(); });
-        EXPECT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_ERROR);
-        EXPECT_EQ(m_ball->GetDialogText().rfind(text, 0), 0u) << m_ball->GetDialogText();
-        EXPECT_EQ(m_ball->GetDialogText() == text, std::string(text).back() != '\n');
-        EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == aborts + 1; }, 5000)) << m_ball->GetDialogText();
-        undo();
-        AcknowledgeError();
+        return [this, command] { m_sim.Command(command); };
+    }
+    // The failing steps every family's unit shows alike.
+    Failure StartRefused()
+    {
+        return {"the unit refuses the start", "new.hva", Command("reply hvupload 3 status=3 once"), [] {},
+                "Error initiating upload\n\n"};
+    }
+    Failure StoreRefused()
+    {
+        return {"the unit refuses to store", "new.hva", Command("reply hvupload 4 status=3 once"), [] {},
+                "Error storing file\n\n"};
+    }
+    Failure TransferRefused()
+    {
+        return {"the file transfer is refused", "new.hva", Command("ftp-fail on"), Command("ftp-fail off"),
+                "Error transferring file"};
+    }
+    Failure LinkLostMidTransfer()
+    {
+        return {"the link lost mid-transfer", "new.hva", Command("ftp-cut-put 100"), Command("ftp-cut-put off"),
+                "Error transferring file"};
+    }
+    // Each failing update in turn: the error state with its text, the abort sent where `aborts`, and
+    // after OK the link running again.
+    void ExpectFailures(std::span<const Failure> cases, bool aborts = true)
+    {
+        for (const Failure& c : cases) {
+            SCOPED_TRACE(c.name);
+            const int before = AbortsReceived();
+            c.arrange();
+            Confirm(c.file);
+            Run([&] { return Failed(); });
+            EXPECT_EQ(m_page->GetUploadState(), UploadStates::UPLOAD_STATE_ERROR);
+            EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
+            EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
+            if (aborts)
+                EXPECT_TRUE(WaitFor([&] { return AbortsReceived() == before + 1; }, 5000)) << m_ball->GetDialogText();
+            c.undo();
+            AcknowledgeError();
+        }
+    }
+    // A folder that refuses writing (in the test's own mounts): a fetch ends in "Write access denied."
+    // naming the folder, no file, and the link resumes.
+    void ExpectReadOnlyFolderDenied()
+    {
+        const std::string folder = m_updates.Path().string();
+        ASSERT_EQ(std::system(("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder +
+                               "' '" + folder + "'").c_str()),
+                  0);
+        Fetch();
+        EXPECT_EQ(m_page->GetPageDialog().Line(0), "Error");
+        EXPECT_EQ(m_page->GetPageDialog().Line(3), m_page->Folder().Text());
+        EXPECT_EQ(m_page->GetPageDialog().Line(4), "Write access denied.");
+        EXPECT_TRUE(FilesIn(m_updates.Path()).empty());
+        EXPECT_TRUE(WaitSynchronized()) << "the link resumes";
     }
 
     // From the reconnecting after the power-cycle question's OK, with the unit back: no further

@@ -7,6 +7,7 @@
 #include "device/params/ParamLink.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
@@ -24,51 +25,14 @@ namespace HeronBallTestLocal {
 
 namespace {
 
-// Counts the fader refreshes the distribution asks for.
-class CountingHeron : public HeronBall {
-public:
-    using HeronBall::HeronBall;
-    void UpdateFaders(uint32_t mask) override
-    {
-        if (mask == 0xFF)
-            ++faderRefreshes;
-        HeronBall::UpdateFaders(mask);
-    }
-    int faderRefreshes = 0;
-};
-
-class HeronBallTest : public ::testing::Test {
+class HeronBallTest : public avocettest::UnitBallTest<HeronBall> {
 protected:
+    HeronBallTest() : UnitBallTest("0001_Heron_1") {}
     void SetUp() override
     {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-        ASSERT_TRUE(ball.Create(&root));
-        ASSERT_TRUE(probe.Create(7, 0, 0, 10, 10, 0, false, &root));
-        link.SetOwner(&probe);
+        UnitBallTest::SetUp();
+        Bind();
     }
-    void TearDown() override
-    {
-        link.Unbind();
-        ball.Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    // The unit reports a value: stored and marked as the link's replies are.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        HeronSyncTask* task = ball.GetHeronTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    CountingHeron ball{0, "0001_Heron_1"};
-    devtest::ChangeProbe probe;
-    ParamLink link;
 };
 
 TEST_F(HeronBallTest, ParamGroupsByTypeAndGroup)
@@ -101,28 +65,22 @@ TEST_F(HeronBallTest, ParamGroupsByTypeAndGroup)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        ParamGroupBase* group = ball.GetParamGroup(c.type, c.group);
+        ParamGroupBase* group = ball->GetParamGroup(c.type, c.group);
         EXPECT_EQ(group != nullptr, c.found);
         if (group && c.type >= 3)
             EXPECT_EQ(group->GetPresetType(), c.type);
         EXPECT_EQ(log.CountExact("Warning: HeronBall::GetParamGroup(..) returning NULL"), c.warns ? 1u : 0u);
     }
-    EXPECT_EQ(ball.GetParamGroup(5, 9)->GetParam(217) != nullptr, true);
-    EXPECT_EQ(ball.GetParamGroup(5, 9)->GetParam(318), nullptr);
-    EXPECT_NE(ball.GetParamGroup(4, 1)->GetParam(508), nullptr);
-    EXPECT_NE(ball.GetParamGroup(6, 2)->GetParam(290), nullptr);
-    EXPECT_EQ(ball.GetParamGroup(5, 2)->GetParam(290), nullptr);
+    EXPECT_EQ(ball->GetParamGroup(5, 9)->GetParam(217) != nullptr, true);
+    EXPECT_EQ(ball->GetParamGroup(5, 9)->GetParam(318), nullptr);
+    EXPECT_NE(ball->GetParamGroup(4, 1)->GetParam(508), nullptr);
+    EXPECT_NE(ball->GetParamGroup(6, 2)->GetParam(290), nullptr);
+    EXPECT_EQ(ball->GetParamGroup(5, 2)->GetParam(290), nullptr);
 }
 
 TEST_F(HeronBallTest, ChangesMoveStampsCountsFadersAndWidgets)
 {
-    const struct {
-        const char* name;
-        uint8_t type, group;
-        int32_t id;
-        int stampType;        // -1: no stamp moves
-        bool faders, routing, labels;
-    } cases[] = {
+    const ChangeCase cases[] = {
         { "scene name", 1, 0, 78, 1, false, false, false },
         { "scene, last stamped", 1, 0, 101, 1, false, false, false },
         { "scene, fader words", 1, 0, 102, -1, true, false, false },
@@ -141,31 +99,7 @@ TEST_F(HeronBallTest, ChangesMoveStampsCountsFadersAndWidgets)
         { "last label text", 0, 1, 811, -1, false, false, true },
         { "before the labels", 0, 1, 600, -1, false, false, false },
     };
-    int32_t value = 1;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        uint32_t stamps[7];
-        for (uint8_t t = 0; t < 7; ++t)
-            stamps[t] = ball.GetEngineChangeStamp(t);
-        const uint32_t routing = ball.GetRoutingCount();
-        const uint32_t labels = ball.GetLabelCount();
-        const int faders = ball.faderRefreshes;
-        ParamGroupBase* group = ball.GetParamGroup(c.type, c.group);
-        Param* param = group ? group->GetParam(c.id) : nullptr;
-        link.Bind(param);
-        probe.changes = 0;
-        Report(c.type, c.group, c.id, value++);
-        ball.DistributeChangedParams();
-        for (uint8_t t = 0; t < 7; ++t)
-            EXPECT_EQ(ball.GetEngineChangeStamp(t) - stamps[t], t == c.stampType ? 1u : 0u) << "type " << int(t);
-        EXPECT_EQ(ball.faderRefreshes - faders, c.faders ? 1 : 0);
-        EXPECT_EQ(ball.GetRoutingCount() - routing, c.routing ? 1u : 0u);
-        EXPECT_EQ(ball.GetLabelCount() - labels, c.labels ? 1u : 0u);
-        if (param)
-            EXPECT_EQ(probe.changes, 1);
-        ball.DistributeChangedParams();   // nothing new: nothing moves
-        EXPECT_EQ(ball.GetRoutingCount() - routing, c.routing ? 1u : 0u);
-    }
+    CheckWhatChangesMove(cases);
 }
 
 TEST_F(HeronBallTest, ANewAlgorithmReplacesTheEditorOnceOnTheNextTick)
@@ -180,22 +114,22 @@ TEST_F(HeronBallTest, ANewAlgorithmReplacesTheEditorOnceOnTheNextTick)
         SCOPED_TRACE(c.name);
         if (c.algorithm == 0)
             Report(c.type, 9, c.id, 2);   // something first, so that 0 is a change
-        ball.DistributeChangedParams();
+        ball->DistributeChangedParams();
         Report(c.type, 9, c.id, c.algorithm);
-        AlgoBall* before = ball.GetEditor(c.engine);
-        EXPECT_EQ(ball.GetEnginePageOf(c.engine).GetAlgorithm(), c.algorithm == 0 ? 2 : 0);
-        ball.DistributeChangedParams();
-        AlgoBall* after = ball.GetEditor(c.engine);
+        AlgoBall* before = ball->GetEditor(c.engine);
+        EXPECT_EQ(ball->GetEnginePageOf(c.engine).GetAlgorithm(), c.algorithm == 0 ? 2 : 0);
+        ball->DistributeChangedParams();
+        AlgoBall* after = ball->GetEditor(c.engine);
         ASSERT_NE(after, nullptr);
         EXPECT_NE(after, before);
         EXPECT_EQ(after->m_ParamGroup, c.algorithm);
-        EXPECT_EQ(ball.GetEnginePageOf(c.engine).GetAlgorithm(), c.algorithm);
-        ball.DistributeChangedParams();
-        EXPECT_EQ(ball.GetEditor(c.engine), after);
+        EXPECT_EQ(ball->GetEnginePageOf(c.engine).GetAlgorithm(), c.algorithm);
+        ball->DistributeChangedParams();
+        EXPECT_EQ(ball->GetEditor(c.engine), after);
     }
-    ball.SetEngineAlgorithm(1, 0x8001);   // bit 15: no type
-    EXPECT_EQ(ball.GetEnginePageOf(1).GetAlgorithm(), 3);
-    ball.SetEngineAlgorithm(4, 1);        // no fifth engine
+    ball->SetEngineAlgorithm(1, 0x8001);   // bit 15: no type
+    EXPECT_EQ(ball->GetEnginePageOf(1).GetAlgorithm(), 3);
+    ball->SetEngineAlgorithm(4, 1);        // no fifth engine
 }
 
 TEST(HeronEnginePageLook, ResetStatesOnBothProcessingEngines)
@@ -262,17 +196,17 @@ TEST(HeronBallMessages, SoftwareVersionTexts)
 TEST_F(HeronBallTest, NewerSoftwareAboveItsVersionAndEventTexts)
 {
     Report(0, 1, 2004, 83456);
-    EXPECT_FALSE(ball.HasNewerSoftware());
+    EXPECT_FALSE(ball->HasNewerSoftware());
     Report(0, 1, 2004, 83457);
-    EXPECT_TRUE(ball.HasNewerSoftware());
+    EXPECT_TRUE(ball->HasNewerSoftware());
     RecallEvent event;
     event.m_kind = 4;
-    EXPECT_EQ(ball.GetEventFieldText(event, 1), "Engine 2");
+    EXPECT_EQ(ball->GetEventFieldText(event, 1), "Engine 2");
     event.m_kind = 7;
-    EXPECT_EQ(ball.GetEventFieldText(event, 1), "<Invalid>");
-    EXPECT_EQ(ball.GetEventFieldText(event, 9), "<Unrecognized event>");
-    EXPECT_EQ(ball.StepEventKind(3, -3), 0);
-    EXPECT_EQ(ball.StepEventKind(0, 1), 3);
+    EXPECT_EQ(ball->GetEventFieldText(event, 1), "<Invalid>");
+    EXPECT_EQ(ball->GetEventFieldText(event, 9), "<Unrecognized event>");
+    EXPECT_EQ(ball->StepEventKind(3, -3), 0);
+    EXPECT_EQ(ball->StepEventKind(0, 1), 3);
 }
 
 }  // namespace
@@ -285,9 +219,9 @@ TEST_F(HeronBallTest, PagesReachFromTheStatusBarToTheFaderRow)
 {
     for (int e = 0; e < 4; ++e) {
         SCOPED_TRACE(e);
-        EXPECT_EQ(ball.GetEnginePageOf(e).GetRect(), UiRect(0, 62, 640, 438));
+        EXPECT_EQ(ball->GetEnginePageOf(e).GetRect(), UiRect(0, 62, 640, 438));
     }
-    EXPECT_EQ(ball.GetEditAreaHeight(), 376 - 184);
+    EXPECT_EQ(ball->GetEditAreaHeight(), 376 - 184);
 }
 
 TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
@@ -295,33 +229,33 @@ TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)
     const auto covered = [this] {
         int pages = 0;
         for (int e = 0; e < HeronBall::ENGINES; ++e)
-            pages += ball.GetEnginePageOf(e).IsCovered() ? 1 : 0;
+            pages += ball->GetEnginePageOf(e).IsCovered() ? 1 : 0;
         return pages;
     };
-    ball.DistributeChangedParams();
+    ball->DistributeChangedParams();
     EXPECT_EQ(covered(), 0);
     Report(0, 1, HeronSyncTask::REMOTE_LOCK, 1);
-    ball.DistributeChangedParams();
+    ball->DistributeChangedParams();
     EXPECT_EQ(covered(), HeronBall::ENGINES);
     // An editor's page that withdraws the side panel keeps its page uncovered.
-    ball.SetEnginePanelAllowed(1, false);
+    ball->SetEnginePanelAllowed(1, false);
     EXPECT_EQ(covered(), HeronBall::ENGINES - 1);
-    ball.SetEnginePanelAllowed(1, true);
+    ball->SetEnginePanelAllowed(1, true);
     Report(0, 1, HeronSyncTask::REMOTE_LOCK, 0);
-    ball.DistributeChangedParams();
+    ball->DistributeChangedParams();
     EXPECT_EQ(covered(), 0);
 }
 
 // The Hessonite engines' LED button: made for the algorithm, lit while the reset covers its engine.
 TEST_F(HeronBallTest, TheHessoniteButtonLightsWhileTheResetCoversItsEngine)
 {
-    ball.SetEngineAlgorithm(0, 3);
-    ball.SetEngineAlgorithm(1, 3);
-    ball.SetEngineAlgorithm(2, 3);
-    ASSERT_NE(ball.GetEnginePageOf(0).GetHessoniteButton(), nullptr);
-    ASSERT_NE(ball.GetEnginePageOf(1).GetHessoniteButton(), nullptr);
-    EXPECT_EQ(ball.GetEnginePageOf(2).GetHessoniteButton(), nullptr);   // no Hessonite on a metering engine
-    EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->GetLedColor(), HeronEnginePage::RESET_LED);
+    ball->SetEngineAlgorithm(0, 3);
+    ball->SetEngineAlgorithm(1, 3);
+    ball->SetEngineAlgorithm(2, 3);
+    ASSERT_NE(ball->GetEnginePageOf(0).GetHessoniteButton(), nullptr);
+    ASSERT_NE(ball->GetEnginePageOf(1).GetHessoniteButton(), nullptr);
+    EXPECT_EQ(ball->GetEnginePageOf(2).GetHessoniteButton(), nullptr);   // no Hessonite on a metering engine
+    EXPECT_EQ(ball->GetEnginePageOf(0).GetHessoniteButton()->GetLedColor(), HeronEnginePage::RESET_LED);
     const struct { const char* name; int32_t reset, lock; bool first, second, firstActive; } cases[] = {
         {"no reset", 0, 0, false, false, true},
         {"engine 1", 4, 0, true, false, true},
@@ -334,20 +268,20 @@ TEST_F(HeronBallTest, TheHessoniteButtonLightsWhileTheResetCoversItsEngine)
         SCOPED_TRACE(c.name);
         Report(0, 1, 2044, c.reset);
         Report(0, 1, HeronSyncTask::REMOTE_LOCK, c.lock);
-        ball.DistributeChangedParams();
-        EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->IsLedLit(), c.first);
-        EXPECT_EQ(ball.GetEnginePageOf(1).GetHessoniteButton()->IsLedLit(), c.second);
-        EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton()->IsInactive(), !c.firstActive);
+        ball->DistributeChangedParams();
+        EXPECT_EQ(ball->GetEnginePageOf(0).GetHessoniteButton()->IsLedLit(), c.first);
+        EXPECT_EQ(ball->GetEnginePageOf(1).GetHessoniteButton()->IsLedLit(), c.second);
+        EXPECT_EQ(ball->GetEnginePageOf(0).GetHessoniteButton()->IsInactive(), !c.firstActive);
     }
-    ball.SetEngineAlgorithm(0, 1);
-    EXPECT_EQ(ball.GetEnginePageOf(0).GetHessoniteButton(), nullptr);
+    ball->SetEngineAlgorithm(0, 1);
+    EXPECT_EQ(ball->GetEnginePageOf(0).GetHessoniteButton(), nullptr);
 }
 
 // The library's name and comment keyboards write the current preset's text of the kind shown; a
 // recall goes into the event list.
 TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
 {
-    AvocetLibraryBasePage* page = ball.GetLibrary().GetRecallPage();
+    AvocetLibraryBasePage* page = ball->GetLibrary().GetRecallPage();
     ASSERT_NE(page, nullptr);
     const struct { const char* name; uint8_t kind; int32_t user; int32_t first; const char* text; } cases[] = {
         {"scene name", 1, AvocetLibraryBasePage::ID_NAME, 79, "Morning"},
@@ -359,16 +293,16 @@ TEST_F(HeronBallTest, LibraryTextsReachTheKindsTextIdsAndARecallIsRecorded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ball.SetLibraryPresetType(c.kind);
+        ball->SetLibraryPresetType(c.kind);
         page->OnNameEntered(c.user, c.text);
-        EXPECT_EQ(ball.GetParamString(c.kind, 0, c.first, c.first + HeronLibraryBasePage::TEXT_PARAMS - 1), c.text);
+        EXPECT_EQ(ball->GetParamString(c.kind, 0, c.first, c.first + HeronLibraryBasePage::TEXT_PARAMS - 1), c.text);
     }
     AvocetPresetHeader header;
     header.m_presetType = 3;
     header.m_bankNumber = 32;
     header.m_presetNumber = 12;
     header.m_used = 1;
-    ball.SetLibraryPresetType(3);   // the list shows the kind selected
+    ball->SetLibraryPresetType(3);   // the list shows the kind selected
     page->OnAction(header);
     ASSERT_EQ(deviceHost.recalls.size(), 1u);
     EXPECT_EQ((std::array<int32_t, 3>{deviceHost.recalls[0].slot, deviceHost.recalls[0].kind,
@@ -389,18 +323,18 @@ TEST_F(HeronBallTest, TheMeterEnginesTabsCarryTheirLampOnAPcOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.engine);
-        MeterStrip& lamp = ball.GetEnginePageOf(c.engine).GetMeter();
+        MeterStrip& lamp = ball->GetEnginePageOf(c.engine).GetMeter();
         ASSERT_EQ(lamp.GetParent() != nullptr, c.lamp);
         if (!c.lamp)
             continue;
-        EXPECT_EQ(lamp.GetParent(), &ball.GetEnginePageOf(c.engine).Tab());
+        EXPECT_EQ(lamp.GetParent(), &ball->GetEnginePageOf(c.engine).Tab());
         EXPECT_EQ(lamp.MeterType(), MeterStrip::TYPE_LAMP);
         EXPECT_EQ(lamp.Module(), c.kind);
         EXPECT_EQ(lamp.MeterId(), 17);
         EXPECT_EQ(lamp.LampColor(), 0x00B8E0u);
     }
     deviceHost.hardwareMode = 1;
-    CountingHeron controller{1, "0002_Heron_2"};
+    avocettest::CountingUnitBall<HeronBall> controller{1, "0002_Heron_2"};
     ASSERT_TRUE(controller.Create(&root));
     for (int e = 0; e < HeronBall::ENGINES; ++e) {
         SCOPED_TRACE(e);
@@ -413,7 +347,7 @@ TEST_F(HeronBallTest, TheLogTransfersQuestionsAnswerIntoItsState)
 {
     for (int e = 0; e < HeronBall::ENGINES; ++e) {
         SCOPED_TRACE(e);
-        EXPECT_EQ(ball.GetEnginePageOf(e).GetLogPage() != nullptr, e >= 2);
+        EXPECT_EQ(ball->GetEnginePageOf(e).GetLogPage() != nullptr, e >= 2);
     }
     using Page = AlgoGaugeLogPage;
     const struct { const char* name; int32_t first, second; int place; int16_t before, after; bool open; } cases[] = {
@@ -424,18 +358,18 @@ TEST_F(HeronBallTest, TheLogTransfersQuestionsAnswerIntoItsState)
         { "OK after an error", DialogBall::ID_OK, 0, 0, Page::UPLOAD_GAUGELOG_STATE_ERROR,
           Page::UPLOAD_GAUGELOG_STATE_IDLE, false },
     };
-    std::atomic<int16_t>& state = ball.GetHeronTask()->GetTransfer().m_gaugeLogState;
+    std::atomic<int16_t>& state = ball->GetHeronTask()->GetTransfer().m_gaugeLogState;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         state.store(c.before);
-        ball.ShowQuestion("Finished", DialogBall::SYMBOL_INFORMATION, c.first, c.second);
-        ASSERT_EQ(ball.GetDialogMode(), DeviceBaseBall::DIALOG_QUESTION);
-        ButtonBall* button = ball.GetDialog().Button(c.place);
+        ball->ShowQuestion("Finished", DialogBall::SYMBOL_INFORMATION, c.first, c.second);
+        ASSERT_EQ(ball->GetDialogMode(), DeviceBaseBall::DIALOG_QUESTION);
+        ButtonBall* button = ball->GetDialog().Button(c.place);
         ASSERT_NE(button, nullptr);
         button->SendNotify(NOTIFY_ACTIVATED, 0);
         EXPECT_EQ(state.load(), c.after);
-        EXPECT_EQ(ball.IsDialogShown(), c.open);
-        ball.CloseDialog();
+        EXPECT_EQ(ball->IsDialogShown(), c.open);
+        ball->CloseDialog();
     }
     state.store(Page::UPLOAD_GAUGELOG_STATE_IDLE);
 }

@@ -23,15 +23,7 @@ protected:
         System(2004, channels == 16 ? HeronBall::NEWER_SOFTWARE + 1 : 0);
         ball.ShowPage(HeronBall::SYSTEM_PAGE_ID);
         ball.GetSystemPage().ApplyConfiguration();
-        HeronSystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Labels& page = system.Setup().Labels();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        page.Tick(1, 0);   // takes up the channel count
-        EXPECT_EQ(page.Channels(), channels);
-        return page;
+        return avocettest::ShowLabels(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Labels(), channels);
     }
     std::string Label(int32_t first) { return ball.GetParamString(0, 1, first, first + 3); }
 };

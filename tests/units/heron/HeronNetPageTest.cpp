@@ -24,13 +24,7 @@ protected:
         System(596, int32_t(0xFFFFFF00));
         System(597, int32_t(0x0A4D0001));
         ball.ShowPage(HeronBall::SYSTEM_PAGE_ID);
-        HeronSystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Net& page = system.Setup().Net();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        return page;
+        return avocettest::ShowTab(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Net());
     }
     std::vector<W> AddressWrites() const
     {
@@ -96,18 +90,8 @@ TEST_F(HeronNetTest, OnlyValidAddressesAreAskedAboutAndWritten)
 TEST_F(HeronNetTest, ASameGatewayLeavesTheRebootNoteAndARebootClearsIt)
 {
     Net& page = OpenNet();
-    Enter(page, page.Gateway(), "10.77.0.1");   // as it is
-    Answer(page, DialogBall::ID_YES);
-    Answer(page, DialogBall::ID_NO);
-    EXPECT_FALSE(page.SettingsChanged());
-
-    Enter(page, page.Gateway(), "10.77.0.254");
-    Answer(page, DialogBall::ID_YES);
-    EXPECT_TRUE(page.SettingsChanged());
-    EXPECT_TRUE(page.RebootNote().IsVisible());
-    Answer(page, DialogBall::ID_YES);   // reboot now
+    avocettest::CheckRebootMark(page, page.Gateway(), "10.77.0.1", "10.77.0.254");
     EXPECT_EQ(WritesTo(2002), (std::vector<W>{{0, 1, 2002, 1}}));
-    EXPECT_FALSE(page.SettingsChanged());
 }
 
 // The Heron's, Plover's and Ibis's page is one body: a name the settings file or discovery would not

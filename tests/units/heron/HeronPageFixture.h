@@ -5,8 +5,6 @@
 #include "units/heron/HeronBall.h"
 #include "units/heron/HeronSyncTask.h"
 
-#include <vector>
-
 namespace herontest {
 
 using RecordingHeron = avocettest::RecordingUnitBall<HeronBall>;
@@ -14,14 +12,6 @@ using RecordingHeron = avocettest::RecordingUnitBall<HeronBall>;
 class HeronPageTest : public avocettest::UnitPageTest<HeronBall> {
 protected:
     HeronPageTest() : UnitPageTest("0001_Heron_1") {}
-    std::vector<RecordingHeron::Write> WritesTo(int32_t id) const
-    {
-        std::vector<RecordingHeron::Write> out;
-        for (const auto& w : ball.writes)
-            if (w.id == id)
-                out.push_back(w);
-        return out;
-    }
 };
 
 }  // namespace herontest

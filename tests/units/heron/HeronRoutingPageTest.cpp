@@ -19,7 +19,7 @@ using W = herontest::RecordingHeron::Write;
 
 constexpr int32_t NEWER = HeronBall::NEWER_SOFTWARE + 1;
 
-class HeronRoutingTest : public HeronPageTest {
+class HeronRoutingTest : protected avocettest::PageClock, public HeronPageTest {
 protected:
     // The unit's board and software give the channel count; showing the "Frame" page makes the routing page.
     HeronRoutingPage& Open(int32_t channels)
@@ -27,26 +27,8 @@ protected:
         System(HeronBall::BOARD, channels == 16 ? 1 : 0);
         System(2004, channels == 16 ? NEWER : 0);
         ball.GetSystemPage().ApplyConfiguration();   // as a new reading of the unit does
-        ball.ShowPage(HeronBall::SYSTEM_PAGE_ID);
-        HeronRoutingPage* page = ball.GetSystemPage().GetRoutingPage();
-        EXPECT_NE(page, nullptr);
-        EXPECT_EQ(page->GetBuiltChannels(), channels);
-        return *page;
+        return ShowRouting(channels);
     }
-    void Route(int32_t id, int32_t value) { Report(HeronRoutingPage::ROUTING_TYPE, 0, id, value); }
-    void Press(HeronRoutingPage& page, int32_t id)
-    {
-        for (size_t i = 0; i < page.GetChildCount(); ++i)
-            if (UiBall* child = page.GetChild(i); child && child->GetId() == id && dynamic_cast<ButtonBall*>(child)) {
-                child->SendNotify(NOTIFY_ACTIVATED, 0);
-                return;
-            }
-        ADD_FAILURE() << "no button " << id;
-    }
-    void Tick(HeronRoutingPage& page) { page.Tick(++ticks, TickClock::NowMs()); }
-
-    ScopedManualClock clock{100000};
-    uint32_t ticks = 0;
 };
 
 TEST_F(HeronRoutingTest, StoredRoutesDrawFromTheirMappedSource)
@@ -111,9 +93,9 @@ TEST_F(HeronRoutingTest, RouteFaderRangesFollowTheSelectedEngine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HeronRoutingPage& page = Open(c.channels);
-        Press(page, HeronRoutingPage::ID_ROUTE);
+        PressButton(page, HeronRoutingPage::ID_ROUTE);
         ASSERT_TRUE(page.IsRouteMode());
-        Press(page, 1000 + c.engine);
+        PressButton(page, 1000 + c.engine);
         EXPECT_EQ(ball.GetSelectedEngine(), c.engine);
         const int32_t expected[] = {c.source, c.input, 0, 0, c.output, c.outputs};
         for (int fader = 0; fader < 6; ++fader) {
@@ -123,7 +105,7 @@ TEST_F(HeronRoutingTest, RouteFaderRangesFollowTheSelectedEngine)
             EXPECT_FALSE(assignment.IsDeviceParam());
             EXPECT_EQ(assignment.maximum, expected[fader]);
         }
-        Press(page, HeronRoutingPage::ID_ROUTE);
+        PressButton(page, HeronRoutingPage::ID_ROUTE);
         FaderAssignment none;
         EXPECT_FALSE(ball.GetFaderOverride(0, none)) << "route mode off gives the faders back";
     }
@@ -134,8 +116,8 @@ TEST_F(HeronRoutingTest, RouteFadersWriteTheUnitsNumbering)
     HeronRoutingPage& page = Open(16);
     Route(HeronRoutingPage::ENGINE_ROUTE_FIRST + 16, 3);
     Route(HeronRoutingPage::OUTPUT_ROUTE_FIRST + 0, 25);
-    Press(page, HeronRoutingPage::ID_ROUTE);
-    Press(page, 1002);   // M1 may take the processing engines' outputs
+    PressButton(page, HeronRoutingPage::ID_ROUTE);
+    PressButton(page, 1002);   // M1 may take the processing engines' outputs
     EXPECT_EQ(ball.controller[0], 3);
     EXPECT_EQ(ball.controller[4], 9) << "unit 25 is input 9";
     EXPECT_EQ(ball.controller[5], 0);
@@ -183,7 +165,7 @@ TEST_F(HeronRoutingTest, TheSelectedRouteBlinksAfterItsDelay)
     EXPECT_EQ(HeronRoutingPage::BlinkLuminance(0x10, 0xFFFFFFF0u), 54) << "across the clock's wrap";
 
     HeronRoutingPage& page = Open(8);
-    Press(page, HeronRoutingPage::ID_ROUTE);
+    PressButton(page, HeronRoutingPage::ID_ROUTE);
     const uint32_t start = TickClock::NowMs() + HeronRoutingPage::BLINK_DELAY_MS;
     EXPECT_EQ(page.GetBlinkStart(), start);
     clock.Advance(1000);
@@ -201,7 +183,7 @@ TEST_F(HeronRoutingTest, ARouteTheRemoteLockRefusesReturnsToTheFaders)
     HeronRoutingPage* page = &Open(8);
     Route(HeronRoutingPage::ENGINE_ROUTE_FIRST + 0, 3);
     System(2046, 1);
-    Press(*page, HeronRoutingPage::ID_ROUTE);
+    PressButton(*page, HeronRoutingPage::ID_ROUTE);
     MoveFader(0, 6, 8);
     ball.controller.clear();
     Tick(*page);
@@ -217,17 +199,17 @@ TEST_F(HeronRoutingTest, ARouteTheRemoteLockRefusesReturnsToTheFaders)
 TEST_F(HeronRoutingTest, LabelsModeHidesTheStripsAndHidingEndsRouteMode)
 {
     HeronRoutingPage& page = Open(16);
-    Press(page, HeronRoutingPage::ID_LABELS);
+    PressButton(page, HeronRoutingPage::ID_LABELS);
     EXPECT_TRUE(page.IsLabelsMode());
     EXPECT_FALSE(page.GetInputBlock().GetMeter(3).IsVisible());
-    Press(page, HeronRoutingPage::ID_ROUTE);
-    Press(page, HeronRoutingPage::ID_OUTPUT);
+    PressButton(page, HeronRoutingPage::ID_ROUTE);
+    PressButton(page, HeronRoutingPage::ID_OUTPUT);
     EXPECT_TRUE(page.IsOutputHighlight());
     ball.ShowPage(HeronBall::LIBRARY_PAGE_ID);
     EXPECT_FALSE(page.IsRouteMode());
     EXPECT_FALSE(page.IsOutputHighlight());
     EXPECT_TRUE(page.IsLabelsMode()) << "labels mode stays";
-    Press(page, HeronRoutingPage::ID_LABELS);
+    PressButton(page, HeronRoutingPage::ID_LABELS);
     EXPECT_TRUE(page.GetInputBlock().GetMeter(3).IsVisible());
 }
 
@@ -246,7 +228,7 @@ TEST_F(HeronRoutingTest, TheRemoteLockCoversThePage)
 TEST_F(HeronRoutingTest, LabelsModeShowsARenamedChannelsNewName)
 {
     HeronRoutingPage& page = Open(8);
-    Press(page, HeronRoutingPage::ID_LABELS);
+    PressButton(page, HeronRoutingPage::ID_LABELS);
     const AvocetRouteIOBlock& inputs = page.GetInputBlock();
     const struct { const char* name; const char* unit; const char* shown; } steps[] = {
         {"named", "Vocals", "Vocals"},
@@ -266,7 +248,7 @@ TEST_F(HeronRoutingTest, RouteModeDrawsTheCursorOnTheSelectedInputAndOutput)
 {
     HeronRoutingPage& page = Open(8);
     page.SetBackColor(theme.Color(COLOR_BACKGROUND));
-    Press(page, HeronRoutingPage::ID_ROUTE);
+    PressButton(page, HeronRoutingPage::ID_ROUTE);
     MoveFader(1, 3, 7);   // E1 input 4
     MoveFader(5, 5, 7);   // output 6
     Tick(page);
@@ -312,17 +294,17 @@ TEST_F(HeronRoutingTest, Renders)
         ball.SetParamString(0, 1, 620 + 4 * 9, 623 + 4 * 9, "WWWWWWWWWWWWWWWW");   // output 2's: wider than its row
         page.SetBackColor(theme.Color(COLOR_BACKGROUND));   // the device ball's background on the screen
         if (c.labels)
-            Press(page, HeronRoutingPage::ID_LABELS);
+            PressButton(page, HeronRoutingPage::ID_LABELS);
         if (c.route)
-            Press(page, HeronRoutingPage::ID_ROUTE);
+            PressButton(page, HeronRoutingPage::ID_ROUTE);
         System(2046, c.locked ? 1 : 0);
         Distribute();
         page.Invalidate();
         gaugetest::CheckRender(KitTest::Render(page), c.name, "tests/units/heron/renders");
         if (c.route)
-            Press(page, HeronRoutingPage::ID_ROUTE);
+            PressButton(page, HeronRoutingPage::ID_ROUTE);
         if (c.labels)
-            Press(page, HeronRoutingPage::ID_LABELS);
+            PressButton(page, HeronRoutingPage::ID_LABELS);
     }
 }
 

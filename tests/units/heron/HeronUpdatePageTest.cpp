@@ -81,16 +81,9 @@ TEST_F(HeronUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
     Archive("new.hva", NEW_FIRMWARE);
     Archive("mixed.hva", "--entries 2 --set 1:SWVersion=2.5.0 --set 2:SWVersion=2.6.0");
     Start();
-    const struct {
-        const char* name;
-        const char* file;
-        std::function<void()> arrange, undo;
-        const char* text;
-    } cases[] = {
-        {"the unit refuses to store", "new.hva", [&] { m_sim.Command("reply hvupload 4 status=3 once"); }, [] {},
-         "Error storing file\n\n"},
-        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
-         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
+    const Failure cases[] = {
+        StoreRefused(),
+        TransferRefused(),
         {"records of two versions", "mixed.hva", [] {}, [] {}, "Error initiating file transfer\n\nVersion mismatch"},
         // A local path the transfer does not take: the start's own refusal is the text.
         {"the transfer cannot start", "new.hva",
@@ -105,16 +98,7 @@ TEST_F(HeronUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
          [&] { m_host.updateFolder = m_updates.Path().string() + "/"; },
          "Error initiating file transfer\n\nInvalid file name"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.arrange();
-        Confirm(c.file);
-        Run([&] { return Failed(); });
-        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
-        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
-        c.undo();
-        AcknowledgeError();
-    }
+    ExpectFailures(cases, false);
     EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=3"}), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "device/params/Param.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
@@ -21,41 +22,9 @@ namespace IbisBallTestLocal {
 
 namespace {
 
-class IbisBallTest : public ::testing::Test {
+class IbisBallTest : public avocettest::UnitBallTest<IbisBall> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    void Bind(int32_t startPage = 0)
-    {
-        if (ball)
-            ball->Shutdown();
-        deviceHost.startPage = startPage;
-        ball = std::make_unique<IbisBall>(0, "0001_Ibis_1");
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    // The unit reports a value: stored and marked as the link's replies are.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        IbisSyncTask* task = ball->GetIbisTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    std::unique_ptr<IbisBall> ball;
+    IbisBallTest() : UnitBallTest("0001_Ibis_1") {}
 };
 
 TEST_F(IbisBallTest, ParamGroupsByTypeAndGroupAndNoLineForTheOthers)

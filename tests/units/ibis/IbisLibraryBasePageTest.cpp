@@ -23,12 +23,7 @@ using RecordingIbis = avocettest::FaderRecording<IbisBall>;
 // An Ibis ball with its library, shown, no unit behind it: the pages' own rules.
 class IbisLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingIbis> {
 protected:
-    IbisLibraryBasePageTest() : UnitLibraryFixture("0001_Ibis_1") {}
-    void SetUp() override
-    {
-        UnitLibraryFixture::SetUp();
-        ball->SetVisible(true);
-    }
+    IbisLibraryBasePageTest() : UnitLibraryFixture("0001_Ibis_1", true) {}
 };
 
 // The column at (7, 7) holds five buttons, Scene to E3, 56 pixels apart; the lists start
@@ -111,22 +106,9 @@ TEST_F(IbisLibraryBasePageTest, TheRecallsAnswerByTypeWarnsOrReevaluatesTheFader
         {"routing refused", 2, 5, "Could not load scene preset.\nThe preset may have been corrupted.", false},
         {"E3 refused", 5, 1, "Could not load engine 3 preset.\nThe preset may have been corrupted.", false},
     };
-    AvocetPresetPage& recall = Page(0);
-    uint32_t now = 5000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ball->SetLibraryPresetType(static_cast<uint8_t>(c.type));
-        recall.OnAction(UsedPreset(c.type, "Hall"));
-        recall.Tick(1, now += AvocetPresetPage::RECALL_POLL_MS);
-        ASSERT_TRUE(recall.IsWaitingForRecall());
-        ball->masks.clear();
-        AnswerRecall(c.result);
-        recall.Tick(2, now += AvocetPresetPage::RECALL_POLL_MS);
-        EXPECT_FALSE(recall.IsWaitingForRecall());
-        EXPECT_EQ(recall.GetDialog().GetParent() != nullptr, *c.message != 0);
-        EXPECT_EQ(*c.message ? recall.GetLastMessage() : std::string(), c.message);
-        EXPECT_EQ(ball->masks, c.faders ? std::vector<uint32_t>{0xFF} : std::vector<uint32_t>{});
-        recall.GetDialog().Detach();
+        CheckRecallAnswer(c.type, [&] { AnswerRecall(c.result); }, c.message, c.faders);
     }
 }
 

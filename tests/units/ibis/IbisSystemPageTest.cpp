@@ -13,7 +13,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
-#include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/device/avocet/UnitPageFixture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -139,71 +139,15 @@ TEST(IbisStatusRules, ClockLockColour)
         EXPECT_EQ(Clock::LockColor(l.lock, l.blocked, IDLE), l.color) << l.lock << " " << l.blocked;
 }
 
-class IbisFrameTest : public KitTest {
+class IbisFrameTest : public avocettest::UnitPageClockTest<IbisBall> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(660, 730);   // the window of six fader strips
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        IbisSyncTask* task = ball.GetIbisTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void Route(int32_t id, int32_t value) { Report(Routing::ROUTER_TYPE, 0, id, value); }
+    IbisFrameTest() : UnitPageClockTest("0001_Ibis_1") {}
     void Engine(int32_t engine, int32_t offset, int32_t value)
     {
         Report(static_cast<uint8_t>(3 + engine), 9, IbisBall::ENGINE_FIRST + IbisBall::ENGINE_IDS * engine + offset, value);
     }
     IbisSystemPage& Frame() { return ball.GetFramePage(); }
-    void ShowFrame()
-    {
-        ball.ShowPage(IbisBall::FIRST_ENGINE_PAGE_ID);
-        ball.ShowPage(IbisBall::SYSTEM_PAGE_ID);
-    }
-    void PressTab(FlipPageBall& page) { page.Tab().SendNotify(NOTIFY_ACTIVATED, 0); }
-    bool Overridden(int fader)
-    {
-        FaderAssignment a;
-        return ball.GetFaderOverride(fader, a);
-    }
-    FaderAssignment Override(int fader)
-    {
-        FaderAssignment a;
-        EXPECT_TRUE(ball.GetFaderOverride(fader, a)) << "fader " << fader;
-        return a;
-    }
-    void MoveFader(int fader, int32_t value, int32_t maximum)
-    {
-        MoveFaderTo(fader, SyncBaseTask::ScaleToFaderPosition(value, 0, maximum));
-    }
-    // The fader board reports the fader at `position` of its travel.
-    void MoveFaderTo(int fader, int position)
-    {
-        FaderState state;
-        state.moved = static_cast<uint8_t>(1u << fader);
-        state.position[fader] = static_cast<uint8_t>(position);
-        faders.pendingStates.push_back(state);
-        IbisSyncTask* task = ball.GetIbisTask();
-        Mutex::Key key(task->GetMutex());
-        task->PollFaders();
-    }
-
-    ScopedManualClock clock{100000};
-    uint32_t ticks = 0;
-    devtest::FakeDeviceHost deviceHost;
-    synctest::FakeHost faders;
-    RecordingIbis ball{0, "0001_Ibis_1"};
+    void ShowFrame() { ShowFrameAfter(IbisBall::FIRST_ENGINE_PAGE_ID); }
 };
 
 TEST_F(IbisFrameTest, SystemEmptiesAllFadersAndFieldPressesToggleTheSixth)
@@ -324,7 +268,7 @@ TEST_F(IbisFrameTest, RouteFaderNeverGivesTwoChannelsOneOutput)
     Routing& page = Frame().GetRoutingPage()->Engine(0);
     EXPECT_EQ(Override(2).maximum, 64);   // with no other output MADI 64 is within reach
     MoveFader(2, 64, 64);
-    page.Tick(++ticks, TickClock::NowMs());
+    Tick(page);
     EXPECT_EQ(page.GetOutputRoute(), 64);
 
     for (int32_t i = 1; i < 24; ++i)
@@ -336,7 +280,7 @@ TEST_F(IbisFrameTest, RouteFaderNeverGivesTwoChannelsOneOutput)
     std::set<int32_t> reached;
     for (int position = 0; position <= FADER_MAX; ++position) {
         MoveFaderTo(2, position);
-        page.Tick(++ticks, TickClock::NowMs());
+        Tick(page);
         const int32_t output = page.GetOutputRoute();
         reached.insert(output);
         EXPECT_TRUE(output == 0 || output % 2 == 1 || output > 46) << output;
@@ -382,7 +326,7 @@ TEST_F(IbisFrameTest, OverviewRowsFollowTheSelectorsAndARecallRebindsOneColumn)
         Engine(1, IbisPageE1to3::SELECTOR_FIRST + i, recalled[i]);
     Engine(1, 1, 0x41414141);
     ball.DistributeChangedParams();
-    overview.Tick(++ticks, TickClock::NowMs());
+    Tick(overview);
     EXPECT_TRUE(overview.Column(1).Field(0).IsVisible());
     EXPECT_EQ(Override(3).address, (ParamAddress{4, 9, 375 + 9}));
     EXPECT_EQ(overview.Column(2).GetSelectedRow(), 3);

@@ -9,6 +9,7 @@
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
@@ -32,79 +33,9 @@ namespace KestrelBallTestLocal {
 
 namespace {
 
-// Records the events a chase executes instead of sending them, and counts the distribution's
-// refreshes of all faders.
-class RecordingKestrel : public KestrelBall {
-public:
-    using KestrelBall::KestrelBall;
-    void ExecuteEvent(const RecallEvent& event) override { executed.push_back(event); }
-    void UpdateFaders(uint32_t mask) override
-    {
-        if (mask == 0xFF)
-            ++faderRefreshes;
-        KestrelBall::UpdateFaders(mask);
-    }
-    std::vector<RecallEvent> executed;
-    int faderRefreshes = 0;
-};
-
-// A widget that counts the changes its parameter reports.
-class Probe : public UiBall {
-public:
-    bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override
-    {
-        if (code == NOTIFY_PARAM_CHANGED && sender == this)
-            ++changes;
-        return UiBall::Notify(code, sender, argument);
-    }
-    int changes = 0;
-};
-
-class KestrelBallTest : public ::testing::Test {
+class KestrelBallTest : public avocettest::UnitBallTest<KestrelBall> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    void Bind(int32_t startPage = 0)
-    {
-        if (ball)
-            ball->Shutdown();
-        deviceHost.startPage = startPage;
-        ball = std::make_unique<RecordingKestrel>(0, "0001_Kestrel_1");
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    // The unit reports a value: stored and marked as the link's replies are.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        KestrelSyncTask* task = ball->GetKestrelTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-
-    static RecallEvent Recall(uint8_t kind, uint16_t number, int32_t time, uint8_t slot = 0)
-    {
-        RecallEvent e;
-        e.m_slot = slot;
-        e.m_kind = kind;
-        e.m_number = number;
-        e.m_time = Timecode(time);
-        return e;
-    }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    std::unique_ptr<RecordingKestrel> ball;
+    KestrelBallTest() : UnitBallTest("0001_Kestrel_1") {}
 };
 
 TEST_F(KestrelBallTest, ParamGroupsByTypeAndGroup)
@@ -350,11 +281,7 @@ TEST(KestrelBallLevels, ErrorAndWarningByLinkBypassAndStatusMeters)
 TEST_F(KestrelBallTest, WhatAChangedIdMoves)
 {
     Bind();
-    Probe probe;
-    ASSERT_TRUE(probe.Create(7, 0, 0, 10, 10, 0, false, &root));
-    ParamLink link;
-    link.SetOwner(&probe);
-    const struct { const char* name; uint8_t type, group; int32_t id; int stampType; bool faders, routing, labels; } cases[] = {
+    const ChangeCase cases[] = {
         { "scene, first", 1, 0, 58, 1, false, false, false },
         { "scene, relative 23", 1, 0, 81, 1, false, false, false },
         { "scene, relative 24", 1, 0, 82, -1, true, false, false },
@@ -382,34 +309,12 @@ TEST_F(KestrelBallTest, WhatAChangedIdMoves)
         { "system: last label read", 0, 1, 1885, -1, false, false, true },
         { "system: source names", 0, 1, 1886, -1, false, false, false },
     };
-    int32_t value = 1;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        uint32_t stamps[AvocetUnitDevice::PRESET_TYPES];
-        for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
-            stamps[t] = ball->GetEngineChangeStamp(t);
-        const uint32_t routing = ball->GetRoutingCount();
-        const uint32_t labels = ball->GetLabelCount();
-        const int faders = ball->faderRefreshes;
-        ParamGroupBase* group = ball->GetParamGroup(c.type, c.group);
+    // A parameter's links hear of a change at an id its table has a row for.
+    CheckWhatChangesMove(cases, [](KestrelBall& b, const ChangeCase& c) -> Param* {
+        ParamGroupBase* group = b.GetParamGroup(c.type, c.group);
         const auto* table = dynamic_cast<const ParamTableGroup*>(group);
-        Param* param = table && table->GetRow(c.id) ? group->GetParam(c.id) : nullptr;
-        link.Bind(param);
-        probe.changes = 0;
-        Report(c.type, c.group, c.id, value++);
-        ball->DistributeChangedParams();
-        for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
-            EXPECT_EQ(ball->GetEngineChangeStamp(t) - stamps[t], t == c.stampType ? 1u : 0u) << "type " << int(t);
-        EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
-        EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
-        EXPECT_EQ(ball->GetLabelCount() - labels, c.labels ? 1u : 0u);
-        if (param)
-            EXPECT_EQ(probe.changes, 1);
-        ball->DistributeChangedParams();   // nothing new: nothing moves
-        EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
-        EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
-    }
-    link.Unbind();
+        return table && table->GetRow(c.id) ? group->GetParam(c.id) : nullptr;
+    });
 }
 
 // The meters' group words (391 for engine 2, 457 for engine 3) put the editor they name on the
@@ -440,24 +345,7 @@ TEST_F(KestrelBallTest, TheMetersGroupWordsSwapTheirEditors)
 TEST_F(KestrelBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
 {
     Bind();
-    {
-        std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
-        ASSERT_TRUE(key);
-        key->InsertSorted(Recall(3, 3, 100));
-        key->InsertSorted(Recall(0, 2, 200));
-        key->InsertSorted(Recall(0, 4, 300));
-        key->InsertSorted(Recall(3, 7, 400, 3));   // another slot
-        for (uint8_t kind : {1, 2, 4, 5, 6, 7, 8, 9})
-            key->InsertSorted(Recall(kind, 8, 450));   // kinds the chase leaves
-        key->InsertSorted(Recall(3, 9, 900));      // after the time
-    }
-    std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
-    ball->ChaseEvents(key.get(), Timecode(600));
-    ASSERT_EQ(ball->executed.size(), 2u);
-    EXPECT_EQ(ball->executed[0].m_kind, 0);
-    EXPECT_EQ(ball->executed[0].m_number, 4);
-    EXPECT_EQ(ball->executed[1].m_kind, 3);
-    EXPECT_EQ(ball->executed[1].m_number, 3);
+    CheckChaseRecallsTheLastSystemThenTheLastEnginePreset({1, 2, 4, 5, 6, 7, 8, 9});
 }
 
 TEST_F(KestrelBallTest, RecallEventTexts)
@@ -674,23 +562,19 @@ TEST_F(KestrelBallTest, TheMetersKeepLoudnessLogs)
 
 // The ball over its link to the simulated unit (tests/sim/avocet_unit.py --family kestrel) on
 // 127.0.0.2, on the manual clock.
-class KestrelBallLink : public ::testing::Test {
+class KestrelBallLink : public KestrelBallTest {
 protected:
     void SetUp() override
     {
         if (NetSim::Script().empty())
             GTEST_SKIP() << "the simulators are not there";
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
+        KestrelBallTest::SetUp();
     }
     void TearDown() override
     {
-        if (ball)
-            ball->Shutdown();
+        KestrelBallTest::TearDown();
         ball.reset();
         sim.Stop();
-        UiTheme::SetCurrent(nullptr);
     }
     void Open(const std::vector<std::string>& extra)
     {
@@ -703,7 +587,7 @@ protected:
         control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), servicetest::SIM_ADDRESS);
         meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
                                                   servicetest::SIM_ADDRESS);
-        ball = std::make_unique<KestrelBall>(0, "0001_Kestrel_1");
+        ball = std::make_unique<avocettest::CountingUnitBall<KestrelBall>>(0, "0001_Kestrel_1");
         ball->SetHvMsgServices(control.get(), meter.get(), nullptr);
         ASSERT_TRUE(ball->Create(&root));
         task = ball->GetKestrelTask();
@@ -733,14 +617,9 @@ protected:
     WatchedClock clock;
     SysLogCapture log;
     synctest::FakeHost host;
-    devtest::FakeDeviceHost deviceHost;
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    RecordingRoot root;
     NetSim sim;
     std::unique_ptr<HvcomHvMsg> control;
     std::unique_ptr<HvcomHvMsgMeter> meter;
-    std::unique_ptr<KestrelBall> ball;
     KestrelSyncTask* task = nullptr;
 };
 

@@ -23,12 +23,7 @@ using RecordingKestrel = avocettest::FaderRecording<KestrelBall>;
 // A Kestrel ball with its library, shown, no unit behind it: the pages' own rules.
 class KestrelLibraryBasePageTest : public avocettest::UnitLibraryFixture<RecordingKestrel> {
 protected:
-    KestrelLibraryBasePageTest() : UnitLibraryFixture("0001_Kestrel_1") {}
-    void SetUp() override
-    {
-        UnitLibraryFixture::SetUp();
-        ball->SetVisible(true);
-    }
+    KestrelLibraryBasePageTest() : UnitLibraryFixture("0001_Kestrel_1", true) {}
     KestrelLibraryBasePage& Kestrel(int k) { return *ball->GetLibrary().GetKestrelPage(k); }
     // The unit's studio switch (system 1), as the task files it, handed to the pages.
     void SetStudioSwitch(int32_t value)
@@ -140,22 +135,9 @@ TEST_F(KestrelLibraryBasePageTest, TheRecallsAnswerByTypeWarnsOrReevaluatesTheFa
         {"M2 refused", 6, 1, {0, 0, 0}, "Could not load meter 2 preset.\nThe preset may have been corrupted.", false},
         {"studio refused", 0, 5, {0, 0, 0}, "Could not load studio preset.\nThe preset may have been corrupted.", false},
     };
-    AvocetPresetPage& recall = Page(0);
-    uint32_t now = 5000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ball->SetLibraryPresetType(static_cast<uint8_t>(c.type));
-        recall.OnAction(UsedPreset(c.type, "Hall"));
-        recall.Tick(1, now += AvocetPresetPage::RECALL_POLL_MS);
-        ASSERT_TRUE(recall.IsWaitingForRecall());
-        ball->masks.clear();
-        AnswerRecall(c.result, c.sets[0], c.sets[1], c.sets[2]);
-        recall.Tick(2, now += AvocetPresetPage::RECALL_POLL_MS);
-        EXPECT_FALSE(recall.IsWaitingForRecall());
-        EXPECT_EQ(recall.GetDialog().GetParent() != nullptr, !c.message.empty());
-        EXPECT_EQ(c.message.empty() ? std::string() : recall.GetLastMessage(), c.message);
-        EXPECT_EQ(ball->masks, c.faders ? std::vector<uint32_t>{0xFF} : std::vector<uint32_t>{});
-        recall.GetDialog().Detach();
+        CheckRecallAnswer(c.type, [&] { AnswerRecall(c.result, c.sets[0], c.sets[1], c.sets[2]); }, c.message, c.faders);
     }
 }
 

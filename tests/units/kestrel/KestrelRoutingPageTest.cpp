@@ -108,11 +108,10 @@ protected:
         return *page;
     }
     void In(int32_t id, int32_t value) { Report(3, 0, id, value); }
-    void Route(int32_t id, int32_t value) { Report(2, 0, id, value); }
     void Spread(Page& page)
     {
         ball.DistributeChangedParams();
-        page.Tick(++ticks, TickClock::NowMs());
+        Tick(page);
     }
     // Fader `fader` moved by the operator to where its override's range gives `value`.
     void MoveFader(Page& page, int fader, int32_t value)
@@ -122,16 +121,8 @@ protected:
         while (position < FADER_MAX
                && SyncBaseTask::ScaleFromFaderPosition(position, a.minimum, a.maximum) != value)
             ++position;
-        FaderState state;
-        state.moved = static_cast<uint8_t>(1u << fader);
-        state.position[fader] = static_cast<uint8_t>(position);
-        faders.pendingStates.push_back(state);
-        {
-            KestrelSyncTask* task = ball.GetKestrelTask();
-            Mutex::Key key(task->GetMutex());
-            task->PollFaders();
-        }
-        page.Tick(++ticks, TickClock::NowMs());
+        MoveFaderTo(fader, position);
+        Tick(page);
     }
     void Press(Page& page, int32_t id)
     {
@@ -150,8 +141,6 @@ protected:
                 out.push_back(w);
         return out;
     }
-
-    synctest::FakeHost faders;
 };
 
 TEST_F(KestrelRoutingTest, EveryNumberDecodesToItsBoxAndChannel)
@@ -435,7 +424,7 @@ TEST_F(KestrelRoutingTest, ARouteTheRemoteLockRefusesIsShownAsTheUnitHasIt)
     MoveFader(page, 0, 9);
     EXPECT_EQ(ball.GetParamValue(2, 0, 247), 3);
     EXPECT_EQ(ball.GetRoutingRestoreCount(), restores + 1);
-    page.Tick(++ticks, TickClock::NowMs());
+    Tick(page);
     EXPECT_EQ(ball.controller[0], 3);
     EXPECT_EQ(page.GetSelection(IN, UP), (Cell{0, 2}));
 

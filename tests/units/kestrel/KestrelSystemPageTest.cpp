@@ -238,12 +238,12 @@ TEST_F(KestrelFrameTest, IOPageWaitsForTheBoardAndIsMadeOnce)
     EXPECT_EQ(SystemPage().IO(), nullptr);   // shown before the unit was read
     EXPECT_FALSE(SystemPage().Status().IsClockBuilt());
     Board(0);
-    SystemPage().Tick(++ticks, TickClock::NowMs());
+    Tick(SystemPage());
     ASSERT_NE(SystemPage().IO(), nullptr);
     EXPECT_NE(SystemPage().IO()->SDI(), nullptr);
     EXPECT_EQ(SystemPage().IO()->AES(), nullptr);
     KestrelSystemPage::IOPage* io = SystemPage().IO();
-    SystemPage().Status().Tick(++ticks, TickClock::NowMs());
+    Tick(SystemPage().Status());
     EXPECT_TRUE(SystemPage().Status().IsClockBuilt());
     EXPECT_NE(SystemPage().Status().Indicator(AvocetClockStatusPage::LAMP_LOCK), nullptr);
     // A board word that changes later changes nothing.
@@ -397,7 +397,7 @@ TEST_F(KestrelFrameTest, MadiGridWritesTheChannelAndFollowsTheUnit)
     Report(2, 0, 331, 9);
     Report(2, 0, 341, 40);
     ball.DistributeChangedParams();
-    madi.Tick(++ticks, TickClock::NowMs());
+    Tick(madi);
     EXPECT_EQ(madi.GetSelected(), 9);
     EXPECT_EQ(madi.CellValue(9).Text(), "41");
     EXPECT_EQ(Override(1).address, (ParamAddress{2, 0, 341}));

@@ -60,30 +60,18 @@ TEST_F(KestrelUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
     Archive("reversed.hva", "--entries 2 --set 1:SWVersion=1.3.0 --set 2:SWVersion=1.3.0 --set 1:SwComponentID=COMP-2 "
                             "--set 1:HwPlatformID=HWP-12 --set 2:SwComponentID=COMP-1 --set 2:HwPlatformID=HWP-11");
     Start();
-    const struct {
-        const char* name;
-        const char* file;
-        std::function<void()> arrange, undo;
-        const char* text;
-    } cases[] = {
-        {"the unit refuses the start", "new.hva", [&] { m_sim.Command("reply hvupload 3 status=3 once"); }, [] {},
-         "Error initiating upload\n\n"},
+    const Failure cases[] = {
+        StartRefused(),
         {"the unit refuses its information", "new.hva", [&] { m_sim.Command("reply hvupload 7 status=3 once"); },
          [] {}, "Error retrieving device info\n\n"},
         {"records of two versions", "mixed.hva", [] {}, [] {}, "Error initiating file transfer\n\nVersion mismatch"},
         {"another product", "other.hva", [] {}, [] {}, "Error initiating file transfer\n\nSoftware is not for this device"},
         {"records in reverse order", "reversed.hva", [] {}, [] {}, "Error initiating file transfer\n\nWrong component ID"},
-        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
-         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
-        {"the link lost mid-transfer", "new.hva", [&] { m_sim.Command("ftp-cut-put 100"); },
-         [&] { m_sim.Command("ftp-cut-put off"); }, "Error transferring file"},
-        {"the unit refuses to store", "new.hva", [&] { m_sim.Command("reply hvupload 4 status=3 once"); }, [] {},
-         "Error storing file\n\n"},
+        TransferRefused(),
+        LinkLostMidTransfer(),
+        StoreRefused(),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectFailure(c.file, c.arrange, c.undo, c.text);
-    }
+    ExpectFailures(cases);
     EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=3"}), 1);
     EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010200) << "nothing was installed";
 }
@@ -125,16 +113,7 @@ TEST_F(KestrelUpdatePageTest, AReadOnlyFolderIsDenied)
 {
     HELM_RUN_IN_OWN_NETNS();   // and its own mounts, for the read-only one
     Start();
-    const std::string folder = m_updates.Path().string();
-    ASSERT_EQ(std::system(("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder +
-                           "' '" + folder + "'").c_str()),
-              0);
-    Fetch();
-    EXPECT_EQ(m_page->GetPageDialog().Line(0), "Error");
-    EXPECT_EQ(m_page->GetPageDialog().Line(3), m_page->Folder().Text());
-    EXPECT_EQ(m_page->GetPageDialog().Line(4), "Write access denied.");
-    EXPECT_TRUE(FilesIn(m_updates.Path()).empty());
-    EXPECT_TRUE(WaitSynchronized()) << "the link resumes";
+    ExpectReadOnlyFolderDenied();
 }
 
 // The network page writes a new address to 1733 and reboots the unit through 10002; the unit comes

@@ -168,16 +168,6 @@ protected:
         SystemNow(1, 1);   // the studio set-up shows the sets
         SystemNow(0, 2);   // a table version with the sweet spots
     }
-    void SystemNow(int32_t id, int32_t value)
-    {
-        System(id, value);
-        ball.DistributeChangedParams();
-    }
-    void OutNow(int32_t id, int32_t value)
-    {
-        Out(id, value);
-        ball.DistributeChangedParams();
-    }
     int32_t ReadOut(int32_t id) { return ball.GetParamValue(4, 0, id); }
     SpeakerSetPage& ShowSet(int32_t set)
     {

@@ -56,16 +56,6 @@ protected:
         wizard.reset();
         KestrelPageTest::TearDown();
     }
-    void SystemNow(int32_t id, int32_t value)
-    {
-        System(id, value);
-        ball.DistributeChangedParams();
-    }
-    void OutNow(int32_t id, int32_t value)
-    {
-        Out(id, value);
-        ball.DistributeChangedParams();
-    }
     W& Open(int32_t format)
     {
         OutNow(BASE, format);

@@ -52,19 +52,9 @@ protected:
         System(1, 1);   // the studio set-up shows the sets
         ball.DistributeChangedParams();
     }
-    void OutNow(int32_t id, int32_t value)
-    {
-        Out(id, value);
-        ball.DistributeChangedParams();
-    }
     void InNow(int32_t id, int32_t value)
     {
         Report(IN, 0, id, value);
-        ball.DistributeChangedParams();
-    }
-    void SystemNow(int32_t id, int32_t value)
-    {
-        System(id, value);
         ball.DistributeChangedParams();
     }
     void MeterNow(int module, int index, int32_t value)

@@ -13,6 +13,7 @@
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
@@ -34,61 +35,9 @@ namespace OspreyBallTestLocal {
 
 namespace {
 
-// Counts the fader refreshes the distribution asks for and keeps the events it executes.
-class CountingOsprey : public OspreyBall {
-public:
-    using OspreyBall::OspreyBall;
-    void UpdateFaders(uint32_t mask) override
-    {
-        if (mask == 0xFF)
-            ++faderRefreshes;
-        OspreyBall::UpdateFaders(mask);
-    }
-    void ExecuteEvent(const RecallEvent& event) override { executed.push_back(event); }
-    int faderRefreshes = 0;
-    std::vector<RecallEvent> executed;
-};
-
-class OspreyBallTest : public ::testing::Test {
+class OspreyBallTest : public avocettest::UnitBallTest<OspreyBall> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-        ASSERT_TRUE(probe.Create(7, 0, 0, 10, 10, 0, false, &root));
-        link.SetOwner(&probe);
-    }
-    void TearDown() override
-    {
-        link.Unbind();
-        if (ball)
-            ball->Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    void Bind(int32_t startPage = 0)
-    {
-        if (ball)
-            ball->Shutdown();
-        deviceHost.startPage = startPage;
-        ball = std::make_unique<CountingOsprey>(0, "0001_Osprey_1");
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    // The unit reports a value: stored and marked as the link's replies are.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        OspreySyncTask* task = ball->GetOspreyTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    std::unique_ptr<CountingOsprey> ball;
-    devtest::ChangeProbe probe;
-    ParamLink link;
+    OspreyBallTest() : UnitBallTest("0001_Osprey_1") {}
 };
 
 TEST_F(OspreyBallTest, ParamGroupsByTypeAndGroupAndAWarningForTheOthers)
@@ -213,23 +162,7 @@ TEST_F(OspreyBallTest, WordsOfTheFamily)
 TEST_F(OspreyBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
 {
     Bind();
-    {
-        std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
-        ASSERT_TRUE(key);
-        key->InsertSorted(devtest::RecallAt(3, 3, 100));
-        key->InsertSorted(devtest::RecallAt(0, 2, 200));
-        key->InsertSorted(devtest::RecallAt(0, 4, 300));
-        key->InsertSorted(devtest::RecallAt(3, 7, 400, 3));   // another slot
-        key->InsertSorted(devtest::RecallAt(4, 8, 450));      // a kind the chase leaves
-        key->InsertSorted(devtest::RecallAt(3, 9, 900));      // after the time
-    }
-    std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
-    ball->ChaseEvents(key.get(), Timecode(600));
-    ASSERT_EQ(ball->executed.size(), 2u);
-    EXPECT_EQ(ball->executed[0].m_kind, 0);
-    EXPECT_EQ(ball->executed[0].m_number, 4);
-    EXPECT_EQ(ball->executed[1].m_kind, 3);
-    EXPECT_EQ(ball->executed[1].m_number, 3);
+    CheckChaseRecallsTheLastSystemThenTheLastEnginePreset({4});
 }
 
 // 16 channels only on the AES board with software above 1.7.0.
@@ -276,13 +209,7 @@ TEST_F(OspreyBallTest, AUserFaderIsKeptRelativeToTheSpinelEditorsEngine)
 TEST_F(OspreyBallTest, ChangesMoveStampsCountsFadersAndWidgets)
 {
     Bind();
-    const struct {
-        const char* name;
-        uint8_t type, group;
-        int32_t id;
-        int stampType;        // -1: no stamp moves
-        bool faders, routing, labels;
-    } cases[] = {
+    const ChangeCase cases[] = {
         { "scene, first", 1, 0, 58, 1, false, false, false },
         { "scene, last stamped", 1, 0, 81, 1, false, false, false },
         { "scene, fader words", 1, 0, 82, -1, true, false, false },
@@ -303,31 +230,10 @@ TEST_F(OspreyBallTest, ChangesMoveStampsCountsFadersAndWidgets)
         { "last label text", 0, 1, 661, -1, false, false, true },
         { "before the labels", 0, 1, 482, -1, false, false, false },
     };
-    int32_t value = 1;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        uint32_t stamps[5];
-        for (uint8_t t = 0; t < 5; ++t)
-            stamps[t] = ball->GetEngineChangeStamp(t);
-        const uint32_t routing = ball->GetRoutingCount();
-        const uint32_t labels = ball->GetLabelCount();
-        const int faders = ball->faderRefreshes;
-        ParamGroupBase* group = c.type == 1 || c.type == 2 ? nullptr : ball->GetParamGroup(c.type, c.group);
-        Param* param = group ? group->GetParam(c.id) : nullptr;
-        link.Bind(param);
-        probe.changes = 0;
-        Report(c.type, c.group, c.id, value++);
-        ball->DistributeChangedParams();
-        for (uint8_t t = 0; t < 5; ++t)
-            EXPECT_EQ(ball->GetEngineChangeStamp(t) - stamps[t], t == c.stampType ? 1u : 0u) << "type " << int(t);
-        EXPECT_EQ(ball->faderRefreshes - faders, c.faders ? 1 : 0);
-        EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
-        EXPECT_EQ(ball->GetLabelCount() - labels, c.labels ? 1u : 0u);
-        if (param)
-            EXPECT_EQ(probe.changes, 1);
-        ball->DistributeChangedParams();   // nothing new: nothing moves
-        EXPECT_EQ(ball->GetRoutingCount() - routing, c.routing ? 1u : 0u);
-    }
+    // The scene and routing blocks' words reach no parameter of the ball's groups.
+    CheckWhatChangesMove(cases, [](OspreyBall& b, const ChangeCase& c) -> Param* {
+        return c.type == 1 || c.type == 2 ? nullptr : GroupParam(b, c);
+    });
 }
 
 // A changed algorithm word (323, 412) puts that algorithm's editor on its engine's page.

@@ -21,32 +21,14 @@ using W = ospreytest::RecordingOsprey::Write;
 constexpr int32_t LINE = OspreyRoutingPage::ENGINE_ROUTE_FIRST;
 constexpr int32_t OUT = OspreyRoutingPage::OUTPUT_ROUTE_FIRST;
 
-class OspreyRoutingTest : public OspreyPageTest {
+class OspreyRoutingTest : protected avocettest::PageClock, public OspreyPageTest {
 protected:
     // The unit's board and software give the channel count; showing the "Frame" page makes the page.
     OspreyRoutingPage& Open(int32_t channels)
     {
         Configure(channels == 16 ? 1 : 0, channels == 16);
-        ball.ShowPage(OspreyBall::SYSTEM_PAGE_ID);
-        OspreyRoutingPage* page = ball.GetSystemPage().GetRoutingPage();
-        EXPECT_NE(page, nullptr);
-        EXPECT_EQ(page->GetBuiltChannels(), channels);
-        return *page;
+        return ShowRouting(channels);
     }
-    void Route(int32_t id, int32_t value) { Report(OspreyRoutingPage::ROUTING_TYPE, 0, id, value); }
-    void Press(OspreyRoutingPage& page, int32_t id)
-    {
-        for (size_t i = 0; i < page.GetChildCount(); ++i)
-            if (UiBall* child = page.GetChild(i); child && child->GetId() == id && dynamic_cast<ButtonBall*>(child)) {
-                child->SendNotify(NOTIFY_ACTIVATED, 0);
-                return;
-            }
-        ADD_FAILURE() << "no button " << id;
-    }
-    void Tick(OspreyRoutingPage& page) { page.Tick(++ticks, TickClock::NowMs()); }
-
-    ScopedManualClock clock{100000};
-    uint32_t ticks = 0;
 };
 
 TEST_F(OspreyRoutingTest, TwoEnginesWithTheOspreysIdsAndMeters)
@@ -97,8 +79,8 @@ TEST_F(OspreyRoutingTest, FadersPickALineAndWriteTheUnitsNumbering)
     Route(LINE + 8 + 3, 25);   // E2 input 4 from input 9
     Route(LINE + 8 + 5, 10);   // E2 input 6 from E1 output 2
     Route(OUT + 4, 12);
-    Press(page, 1001);         // E2
-    Press(page, OspreyRoutingPage::ID_ROUTE);
+    PressButton(page, 1001);         // E2
+    PressButton(page, OspreyRoutingPage::ID_ROUTE);
     ASSERT_TRUE(page.IsRouteMode());
     EXPECT_EQ(ball.controller[0], 0) << "line 0 has no source";
 
@@ -141,7 +123,7 @@ TEST_F(OspreyRoutingTest, EightChannelsKeepTheUnitsNumbers)
 {
     OspreyRoutingPage& page = Open(8);
     Route(OUT + 2, 12);
-    Press(page, OspreyRoutingPage::ID_ROUTE);
+    PressButton(page, OspreyRoutingPage::ID_ROUTE);
     MoveFader(5, 2, 7);
     Tick(page);
     EXPECT_EQ(ball.controller[4], 12) << "shown as source 12";
@@ -160,7 +142,7 @@ TEST_F(OspreyRoutingTest, TheLockRefusesAChangeAndTheFadersGoBack)
     System(OspreySyncTask::REMOTE_LOCK, 1);
     Distribute();
     EXPECT_TRUE(page->GetGpiCover().IsVisible());
-    Press(*page, OspreyRoutingPage::ID_ROUTE);
+    PressButton(*page, OspreyRoutingPage::ID_ROUTE);
     MoveFader(0, 6, 8);
     ball.controller.clear();
     Tick(*page);
@@ -183,7 +165,7 @@ TEST_F(OspreyRoutingTest, ThePulseWaitsThenSwingsOverItsPeriod)
     EXPECT_EQ(OspreyRoutingPage::BlinkLuminance(6999, 7000), 60) << "waiting";
 
     OspreyRoutingPage& page = Open(8);
-    Press(page, OspreyRoutingPage::ID_ROUTE);
+    PressButton(page, OspreyRoutingPage::ID_ROUTE);
     const uint32_t start = TickClock::NowMs() + OspreyRoutingPage::BLINK_DELAY_MS;
     EXPECT_EQ(page.GetBlinkStart(), start);
     clock.Advance(700);

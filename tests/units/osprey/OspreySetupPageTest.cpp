@@ -146,13 +146,7 @@ protected:
         System(478, int32_t(0xFFFFFF00));
         System(479, int32_t(0x0A4D0001));
         Distribute();
-        OspreySystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Net& page = system.Setup().Net();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        return page;
+        return avocettest::ShowTab(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Net());
     }
     static std::string Question(Net& page)
     {
@@ -226,17 +220,8 @@ TEST_F(OspreyNetTest, TheChecksOnTheOspreysWords)
 TEST_F(OspreyNetTest, TheRebootHintAndTheReboot)
 {
     Net& page = OpenNet();
-    Enter(page, page.Mask(), "255.255.255.0");
-    Answer(page, DialogBall::ID_YES);
-    Answer(page, DialogBall::ID_NO);
-    EXPECT_FALSE(page.SettingsChanged());
-    Enter(page, page.Mask(), "255.255.0.0");
-    Answer(page, DialogBall::ID_YES);
-    EXPECT_TRUE(page.SettingsChanged());
-    EXPECT_TRUE(page.RebootNote().IsVisible());
-    Answer(page, DialogBall::ID_YES);   // reboot now
-    EXPECT_EQ(ball.WritesTo({2002}), (std::vector<W>{{0, 1, 2002, 1}}));
-    EXPECT_FALSE(page.SettingsChanged());
+    avocettest::CheckRebootMark(page, page.Mask(), "255.255.255.0", "255.255.0.0");
+    EXPECT_EQ(WritesTo(2002), (std::vector<W>{{0, 1, 2002, 1}}));
 
     // The identifier goes to 494..501.
     Enter(page, page.Name(), "Stage_Osprey_2");
@@ -251,15 +236,8 @@ protected:
     Labels& OpenLabels(bool sixteen)
     {
         Configure(sixteen ? 1 : 0, sixteen);
-        OspreySystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Labels& page = system.Setup().Labels();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        page.Tick(1, 0);   // takes up the channel count
-        EXPECT_EQ(page.Channels(), sixteen ? 16 : 8);
-        return page;
+        return avocettest::ShowLabels(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Labels(),
+                                      sixteen ? 16 : 8);
     }
     // The label typed into the field for the selected channel; its first id's text afterwards.
     void Type(Labels& page, const char* text)

@@ -68,27 +68,16 @@ TEST_F(OspreyUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
     // The unit stores no archive whose version does not read as three numbers: its result 3.
     Archive("beta.hva", "--entries 2 --set 1:SWVersion=beta --set 2:SWVersion=beta");
     Start();
-    const struct {
-        const char* name;
-        const char* file;
-        std::function<void()> arrange, undo;
-        const char* text;
-    } cases[] = {
-        {"the unit refuses the start", "new.hva", [&] { m_sim.Command("reply hvupload 3 status=3 once"); }, [] {},
-         "Error initiating upload\n\n"},
+    const Failure cases[] = {
+        StartRefused(),
         {"a short information reply", "new.hva", [&] { m_sim.Command("reply hvupload 7 short once"); }, [] {},
          "Error retrieving device info\n\n"},
         {"records of two versions", "mixed.hva", [] {}, [] {}, "Error initiating file transfer\n\nVersion mismatch"},
-        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
-         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
-        {"the link lost mid-transfer", "new.hva", [&] { m_sim.Command("ftp-cut-put 100"); },
-         [&] { m_sim.Command("ftp-cut-put off"); }, "Error transferring file"},
+        TransferRefused(),
+        LinkLostMidTransfer(),
         {"the unit stores with result 3", "beta.hva", [] {}, [] {}, "Error storing file\n\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectFailure(c.file, c.arrange, c.undo, c.text);
-    }
+    ExpectFailures(cases);
     EXPECT_EQ(m_sim.CountLog({"store beta.hva", "result=3"}), 1);
     EXPECT_EQ(m_ball->GetParamValue(0, 1, 2004), 0x010200) << "nothing was installed";
 }

@@ -8,6 +8,7 @@
 #include "device/params/Param.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
@@ -26,47 +27,9 @@ namespace PloverBallTestLocal {
 
 namespace {
 
-// Records the events a chase executes instead of sending them.
-class RecordingPlover : public PloverBall {
-public:
-    using PloverBall::PloverBall;
-    void ExecuteEvent(const RecallEvent& event) override { executed.push_back(event); }
-    std::vector<RecallEvent> executed;
-};
-
-class PloverBallTest : public ::testing::Test {
+class PloverBallTest : public avocettest::UnitBallTest<PloverBall> {
 protected:
-    void SetUp() override
-    {
-        UiTheme::SetCurrent(&theme);
-        theme.SetColorScheme(0);
-        ASSERT_TRUE(root.Create(1, 0, 0, 640, 480, 0, true, nullptr));
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        UiTheme::SetCurrent(nullptr);
-    }
-    void Bind(int32_t startPage = 0)
-    {
-        deviceHost.startPage = startPage;
-        ball = std::make_unique<RecordingPlover>(0, "0001_Plover_1");
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    // The unit reports a value: stored and marked as the link's replies are.
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        PloverSyncTask* task = ball->GetPloverTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-
-    UiHostHeadless screen{640, 480};
-    UiTheme theme;
-    devtest::FakeDeviceHost deviceHost;
-    RecordingRoot root;
-    std::unique_ptr<RecordingPlover> ball;
+    PloverBallTest() : UnitBallTest("0001_Plover_1") {}
 };
 
 TEST_F(PloverBallTest, ParamGroupsByTypeAndGroup)
@@ -278,23 +241,7 @@ TEST(PloverBallMessages, VersionTextsByControlAndStatusTables)
 TEST_F(PloverBallTest, AChaseRecallsTheLastSystemThenTheLastEnginePreset)
 {
     Bind();
-    {
-        std::unique_ptr<EventWKey> key(deviceHost.events.GetEventWKey());
-        ASSERT_TRUE(key);
-        key->InsertSorted(devtest::RecallAt(3, 3, 100));
-        key->InsertSorted(devtest::RecallAt(0, 2, 200));
-        key->InsertSorted(devtest::RecallAt(0, 4, 300));
-        key->InsertSorted(devtest::RecallAt(3, 7, 400, 3));   // another slot
-        key->InsertSorted(devtest::RecallAt(1, 8, 450));      // a kind the chase leaves
-        key->InsertSorted(devtest::RecallAt(3, 9, 900));      // after the time
-    }
-    std::unique_ptr<EventRKey> key(deviceHost.events.GetEventRKey());
-    ball->ChaseEvents(key.get(), Timecode(600));
-    ASSERT_EQ(ball->executed.size(), 2u);
-    EXPECT_EQ(ball->executed[0].m_kind, 0);
-    EXPECT_EQ(ball->executed[0].m_number, 4);
-    EXPECT_EQ(ball->executed[1].m_kind, 3);
-    EXPECT_EQ(ball->executed[1].m_number, 3);
+    CheckChaseRecallsTheLastSystemThenTheLastEnginePreset({1});
 }
 
 // A slot whose unit has no services (never found, or lost) offers Detect and Remove.

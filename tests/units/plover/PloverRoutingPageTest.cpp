@@ -7,7 +7,7 @@
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
-#include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/device/avocet/UnitPageFixture.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
@@ -28,30 +28,9 @@ constexpr int32_t OUTPUT_ROUTE = AvocetUnitRoutingPage::OUTPUT_ROUTE_FIRST;
 
 using RecordingPlover = avocettest::RecordingUnitBall<PloverBall>;
 
-class PloverRoutingTest : public KitTest {
+class PloverRoutingTest : public avocettest::UnitPageClockTest<PloverBall> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(660, RootHeight());
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    // The window of six fader strips.
-    virtual int32_t RootHeight() const { return 730; }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
-    {
-        PloverSyncTask* task = ball.GetPloverTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(type, group, id, value);
-    }
-    void System(int32_t id, int32_t value) { Report(0, 1, id, value); }
-    void Route(int32_t id, int32_t value) { Report(AvocetUnitRoutingPage::ROUTING_TYPE, 0, id, value); }
+    PloverRoutingTest() : UnitPageClockTest("0001_Plover_1") {}
     // The AES board with newer software has 16 channels; showing "Frame" makes the routing page.
     AvocetUnitRoutingPage& Open(int32_t channels)
     {
@@ -59,34 +38,12 @@ protected:
         System(PloverBall::SOFTWARE, channels == 16 ? 0x010001 : 0);
         ball.DistributeChangedParams();
         ball.GetSystemPage().ApplyConfiguration();   // as a new reading of the unit does
-        ball.ShowPage(PloverBall::FIRST_ENGINE_PAGE_ID);
-        ball.ShowPage(PloverBall::SYSTEM_PAGE_ID);
+        ShowFrameAfter(PloverBall::FIRST_ENGINE_PAGE_ID);
         AvocetUnitRoutingPage* page = ball.GetRoutingPage();
         EXPECT_NE(page, nullptr);
         EXPECT_EQ(page->GetBuiltChannels(), channels);
         return *page;
     }
-    void Press(AvocetUnitRoutingPage& page, int32_t id)
-    {
-        for (size_t i = 0; i < page.GetChildCount(); ++i)
-            if (UiBall* child = page.GetChild(i); child && child->GetId() == id && dynamic_cast<ButtonBall*>(child)) {
-                child->SendNotify(NOTIFY_ACTIVATED, 0);
-                return;
-            }
-        ADD_FAILURE() << "no button " << id;
-    }
-    // A controller fader moved to `value` of its range 0..maximum, as the fader board reports it.
-    void MoveFader(int fader, int32_t value, int32_t maximum)
-    {
-        FaderState state;
-        state.moved = static_cast<uint8_t>(1u << fader);
-        state.position[fader] = static_cast<uint8_t>(SyncBaseTask::ScaleToFaderPosition(value, 0, maximum));
-        faders.pendingStates.push_back(state);
-        PloverSyncTask* task = ball.GetPloverTask();
-        Mutex::Key key(task->GetMutex());
-        task->PollFaders();
-    }
-    void Tick(AvocetUnitRoutingPage& page) { page.Tick(++ticks, TickClock::NowMs()); }
     // The centre of the page's button `id` in the root's coordinates.
     bool CentreOf(AvocetUnitRoutingPage& page, int32_t id, int32_t& x, int32_t& y)
     {
@@ -104,12 +61,6 @@ protected:
         }
         return false;
     }
-
-    ScopedManualClock clock{100000};
-    uint32_t ticks = 0;
-    devtest::FakeDeviceHost deviceHost;
-    synctest::FakeHost faders;
-    RecordingPlover ball{0, "0001_Plover_1"};
 };
 
 // Route mode's faders: the engine input's source (N for a processing engine, N + 4 for a meter
@@ -125,9 +76,9 @@ TEST_F(PloverRoutingTest, RouteFaderRangesFollowTheSelectedEngine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AvocetUnitRoutingPage& page = Open(c.channels);
-        Press(page, AvocetRoutingPage::ID_ROUTE);
+        PressButton(page, AvocetRoutingPage::ID_ROUTE);
         ASSERT_TRUE(page.IsRouteMode());
-        Press(page, 1000 + c.engine);
+        PressButton(page, 1000 + c.engine);
         EXPECT_EQ(ball.GetSelectedEngine(), c.engine);
         const int32_t expected[] = {c.source, c.input, 0, 0, c.output, c.outputs};
         for (int fader = 0; fader < 6; ++fader) {
@@ -136,7 +87,7 @@ TEST_F(PloverRoutingTest, RouteFaderRangesFollowTheSelectedEngine)
             ASSERT_TRUE(ball.GetFaderOverride(fader, assignment));
             EXPECT_EQ(assignment.maximum, expected[fader]);
         }
-        Press(page, AvocetRoutingPage::ID_ROUTE);
+        PressButton(page, AvocetRoutingPage::ID_ROUTE);
     }
 }
 
@@ -153,14 +104,14 @@ TEST_F(PloverRoutingTest, RouteFadersWriteTheUnitsNumbering)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AvocetUnitRoutingPage& page = Open(c.channels);
-        Press(page, AvocetRoutingPage::ID_ROUTE);
+        PressButton(page, AvocetRoutingPage::ID_ROUTE);
         ball.writes.clear();
         MoveFader(c.fader, c.pageSource, page.RouteFaderMaximum(c.fader));
         Tick(page);
         const RecordingPlover::Write expected{AvocetUnitRoutingPage::ROUTING_TYPE, 0, c.id, c.unitValue};
         ASSERT_EQ(ball.writes.size(), 1u);
         EXPECT_EQ(ball.writes[0], expected);
-        Press(page, AvocetRoutingPage::ID_ROUTE);
+        PressButton(page, AvocetRoutingPage::ID_ROUTE);
     }
     AvocetUnitRoutingPage& page = Open(8);
     Route(OUTPUT_ROUTE + 1, 18);
@@ -177,7 +128,7 @@ TEST_F(PloverRoutingTest, ARefusedRouteReturnsTheFaders)
     Route(OUTPUT_ROUTE, 3);
     System(2046, 1);
     ball.DistributeChangedParams();
-    Press(page, AvocetRoutingPage::ID_ROUTE);
+    PressButton(page, AvocetRoutingPage::ID_ROUTE);
     EXPECT_TRUE(page.GetGpiCover().IsVisible());
     ball.controller.clear();
     MoveFader(4, 7, page.RouteFaderMaximum(4));
@@ -230,7 +181,7 @@ TEST_F(PloverRoutingPressTest, FollowsTheLockWordTheTaskHolds)
         EXPECT_EQ(page.IsRouteMode(), c.routeMode);
         EXPECT_EQ(page.GetGpiCover().IsVisible(), c.held != 0);
         if (page.IsRouteMode())
-            Press(page, AvocetRoutingPage::ID_ROUTE);
+            PressButton(page, AvocetRoutingPage::ID_ROUTE);
         System(2046, 0);
         ball.DistributeChangedParams();
     }
@@ -261,15 +212,15 @@ TEST_F(PloverRoutingTest, Renders)
         ball.DistributeChangedParams();
         page.SetBackColor(theme.Color(COLOR_BACKGROUND));
         if (c.labels)
-            Press(page, AvocetRoutingPage::ID_LABELS);
+            PressButton(page, AvocetRoutingPage::ID_LABELS);
         if (c.route)
-            Press(page, AvocetRoutingPage::ID_ROUTE);
+            PressButton(page, AvocetRoutingPage::ID_ROUTE);
         page.Invalidate();
         gaugetest::CheckRender(KitTest::Render(page), c.name, "tests/units/plover/renders");
         if (c.route)
-            Press(page, AvocetRoutingPage::ID_ROUTE);
+            PressButton(page, AvocetRoutingPage::ID_ROUTE);
         if (c.labels)
-            Press(page, AvocetRoutingPage::ID_LABELS);
+            PressButton(page, AvocetRoutingPage::ID_LABELS);
     }
 }
 

@@ -7,7 +7,8 @@
 #include "device/widgets/ParamField.h"
 #include "device/widgets/ParamWarnIndicator.h"
 #include "tests/device/DeviceTestKit.h"
-#include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/device/avocet/SetupPageSteps.h"
+#include "tests/device/avocet/UnitPageFixture.h"
 #include "tests/support/DialogText.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
@@ -29,29 +30,13 @@ using Board = PloverSystemPage::BoardPage;
 using Remote = PloverSystemPage::RemotePage;
 using Net = PloverSystemPage::NetPage;
 using Labels = PloverSystemPage::LabelsPage;
+using avocettest::Enter;
 
 constexpr int32_t NEWER = 0x010100;   // above 1.0.0: an AES board runs 16 channels
 
-class PloverPageTest : public KitTest {
+class PloverPageTest : public avocettest::UnitPageTest<PloverBall> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(660, 730);
-        ASSERT_TRUE(ball.Create(&root));
-        ball.SetVisible(true);
-    }
-    void TearDown() override
-    {
-        ball.Shutdown();
-        KitTest::TearDown();
-    }
-    void System(int32_t id, int32_t value)
-    {
-        PloverSyncTask* task = ball.GetPloverTask();
-        Mutex::Key key(task->GetMutex());
-        task->SetParamValue(0, 1, id, value);
-    }
+    PloverPageTest() : UnitPageTest("0001_Plover_1") {}
     void Set(int32_t id, int32_t value)
     {
         System(id, value);
@@ -99,9 +84,6 @@ protected:
         }
         return fields;
     }
-
-    devtest::FakeDeviceHost deviceHost;
-    RecordingPlover ball{0, "0001_Plover_1"};
 };
 
 // ---- I/O ---------------------------------------------------------------------------------------
@@ -341,18 +323,7 @@ protected:
         System(596, int32_t(0xFFFFFF00));
         System(597, int32_t(0xC0A80101));
         ball.ShowPage(PloverBall::SYSTEM_PAGE_ID);
-        PloverSystemPage::SystemPage& system = ball.GetSystemPage().GetSystemPage();
-        system.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Net& page = system.Setup().Net();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        return page;
-    }
-    static void Enter(Net& page, EditTextBall& field, const char* text)
-    {
-        field.SetText(text);
-        page.Notify(NOTIFY_EDIT_DONE, &field, 0);
+        return avocettest::ShowTab(avocettest::ShowSetup(ball.GetSystemPage().GetSystemPage()).Net());
     }
 };
 
@@ -441,23 +412,9 @@ class PloverLabelsTest : public PloverPageTest {
 protected:
     Labels& OpenLabels(int32_t channels)
     {
-        PloverSystemPage::SystemPage& system = OpenSystem(1, channels);
-        system.Setup().Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        Labels& page = system.Setup().Labels();
-        page.Tab().SendNotify(NOTIFY_ACTIVATED, 0);
-        EXPECT_TRUE(page.IsVisible());
-        page.Tick(1, 0);   // takes up the channel count
-        EXPECT_EQ(page.Channels(), channels);
-        return page;
+        return avocettest::ShowLabels(avocettest::ShowTab(OpenSystem(1, channels).Setup()).Labels(), channels);
     }
-    static void Step(Labels& page, int32_t id)
-    {
-        ButtonBall probe;
-        probe.SetId(id);
-        page.UpDown().AddChild(&probe);   // as the arrows' halves are
-        page.Notify(NOTIFY_ACTIVATED, &probe, 0);
-        probe.Detach();
-    }
+    static void Step(Labels& page, int32_t id) { avocettest::Press(page, id); }
     // A press `below` pixels under the top of list `column`, in page coordinates.
     static void PressList(Labels& page, int32_t column, int32_t below)
     {

@@ -110,31 +110,14 @@ TEST_F(PloverUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
     Archive("mixed.hva", "--entries 2 --set 1:SWVersion=1.4.0 --set 2:SWVersion=1.5.0");
     Archive("other.hva", "--entries 1 --set 1:ProductID=PROD-9");
     Start();
-    const struct {
-        const char* name;
-        const char* file;
-        std::function<void()> arrange, undo;
-        const char* text;
-    } cases[] = {
-        {"the unit refuses to store", "new.hva", [&] { m_sim.Command("reply hvupload 4 status=3 once"); }, [] {},
-         "Error storing file\n\n"},
-        {"the file transfer is refused", "new.hva", [&] { m_sim.Command("ftp-fail on"); },
-         [&] { m_sim.Command("ftp-fail off"); }, "Error transferring file"},
+    const Failure cases[] = {
+        StoreRefused(),
+        TransferRefused(),
         {"records of two versions", "mixed.hva", [] {}, [] {},
          "Error initiating file transfer\n\nSoftware version mismatch"},
         {"another product", "other.hva", [] {}, [] {}, "Error initiating file transfer\n\nSoftware is not for this device"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.arrange();
-        Confirm(c.file);
-        Run([&] { return Failed(); });
-        EXPECT_EQ(m_page->GetUploadState(), Page::UPLOAD_STATE_ERROR);
-        EXPECT_EQ(m_ball->GetDialogText().rfind(c.text, 0), 0u) << m_ball->GetDialogText();
-        EXPECT_EQ(m_ball->GetDialogText() == c.text, std::string(c.text).back() != '\n');
-        c.undo();
-        AcknowledgeError();
-    }
+    ExpectFailures(cases, false);
     EXPECT_EQ(m_sim.CountLog({"store new.hva", "result=3"}), 1);
 }
 
@@ -290,16 +273,7 @@ TEST_F(PloverUpdatePageTest, AReadOnlyFolderIsDenied)
 {
     HELM_RUN_IN_OWN_NETNS();   // and its own mounts, for the read-only one
     Start();
-    const std::string folder = m_updates.Path().string();
-    ASSERT_EQ(std::system(("mount --bind '" + folder + "' '" + folder + "' && mount -o remount,bind,ro '" + folder +
-                           "' '" + folder + "'").c_str()),
-              0);
-    Fetch();
-    EXPECT_EQ(m_page->GetPageDialog().Line(0), "Error");
-    EXPECT_EQ(m_page->GetPageDialog().Line(3), m_page->Folder().Text());
-    EXPECT_EQ(m_page->GetPageDialog().Line(4), "Write access denied.");
-    EXPECT_TRUE(FilesIn(m_updates.Path()).empty());
-    EXPECT_TRUE(WaitSynchronized()) << "the link resumes";
+    ExpectReadOnlyFolderDenied();
 }
 
 }  // namespace PloverUpdatePageTestLocal
