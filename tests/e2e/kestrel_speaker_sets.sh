@@ -30,9 +30,7 @@ GRAPH=310x190+142+81
 FADERS=640x200+0+480
 
 NAME=Sets_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --board aes --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel --board aes
 # The namespace's traffic toward the unit, for the paste.
 tshark -q -i lo -f "tcp and dst host 10.77.0.2" -w "$WORK/paste.pcapng" > "$WORK/tshark.out" 2>&1 & CAPTURE=$!
 stop_at_exit CAPTURE

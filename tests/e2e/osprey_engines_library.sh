@@ -9,7 +9,7 @@
 # delete, and name, comment and group edits reach the unit. A unit back with unknown tables: the
 # strip's clock box reads the version conflict.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_library"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_slot unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/osprey/OspreyBall.cpp, units/osprey/DeviceAlgoSpinelBall.cpp,
@@ -38,22 +38,14 @@ WAIT_TEXT=300x30+170+166    # the first line of the page's dialog
 PORTAL="50 20"; SLOT_1="65 120"
 STRIP_NAMES=140x24+130+94; STRIP_CLOCK=95x28+110+131
 
-ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# unit_slot.sh's click, with the window settled instead of a fixed pause.
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 
 NAME=Booth_Osprey_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family osprey --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit osprey --board sdi
 
-own_folders
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nStartPage=E1\r\n' "$NAME"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+unit_home E1 10.77.0.2 "$NAME"
 
 start_helm_slot 131 Osprey
 click_root 70 30   # the portal: the first slot's ball
@@ -66,13 +58,10 @@ window_shot "$SHOTS/osprey_spinel_main.png"
 click_root $SPINEL_TAB_X $SPINEL_LEVEL
 window_shot "$SHOTS/osprey_spinel_level.png"
 # A drag up on Left Front's bar writes the engine's offset 61 (id 359).
-xdotool mousemove $((X + HELM_X + LEFT_FRONT_X)) $((Y + HELM_Y + LEFT_FRONT_Y)) mousedown 1 sleep 0.2 \
-    mousemove_relative -- 0 -25 sleep 0.2 mousemove_relative -- 0 -25 sleep 0.2 mouseup 1
+drag_up $LEFT_FRONT_X $LEFT_FRONT_Y
 unit_saw 'heron-write 359\+1'
 # The unit sets Right Front (361): its field is redrawn.
-root_shot $RIGHT_FRONT_AREA "$WORK/right_front.png"
-ctl osprey-set 361 500 >/dev/null || fail "osprey-set refused"
-until_shot $RIGHT_FRONT_AREA "$WORK/right_front.png" || fail "the unit's Right Front did not redraw its field"
+changes_with $RIGHT_FRONT_AREA "the unit's Right Front did not redraw its field" osprey-set 361 500
 # The mode button writes offset 48 (id 346) and shows the solo row in the mute row's place.
 root_shot $MUTE_SOLO_AREA "$WORK/mute_row.png"
 click_root $MODE_X $MODE_Y
@@ -118,9 +107,8 @@ until_shot $EDITOR_AREA "$WORK/e1_plain.png" same || fail "E1's cover did not go
 # ---- the strip: a long preset name is cut with "..." ----
 click_root $PORTAL
 sleep 1
-root_shot $STRIP_NAMES "$WORK/strip_names.png"
-ctl osprey-text E1 name "An up-mix preset with long name" >/dev/null || fail "osprey-text refused"
-until_shot $STRIP_NAMES "$WORK/strip_names.png" || fail "the strip did not show the new name"
+changes_with $STRIP_NAMES "the strip did not show the new name" \
+    osprey-text E1 name "An up-mix preset with long name"
 window_shot "$SHOTS/osprey_strip_long_name.png"
 click_root $SLOT_1
 sleep 0.5

@@ -33,22 +33,12 @@ ROUTE_LABELS="157 407"; INPUT_BLOCK=130x140+72+92
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
 net_writes() { grep -acE 'EV hvmsg.* net ' "$WORK/unit.log"; }
-open_setup() {
-    click_root $FRAME_TAB
-    sleep 0.7
-    click_root $SYSTEM_TAB
-    sleep 0.5
-    click_root $SETUP_TAB
-    sleep 0.7
-}
 
 NAME=Stage_Osprey_1
 ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
 software_files
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family osprey --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --sw-version 0x010800 --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
-    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit osprey --board sdi --sw-version 0x010800 --reboot-ms 500 \
+    --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0
 
 # The unit runs 1.8.0 (software that takes 16 channels); the served version-info file names 1.9.0
 # as the latest, the archive carries it.
@@ -71,7 +61,7 @@ poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the
 ping_start 900
 click_root 70 30   # the portal: the first slot's ball
 sleep 0.7
-open_setup
+open_setup_tab
 click_root $VERSION_TAB
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_version.png"
@@ -142,7 +132,7 @@ sleep 1
 window_shot "$SHOTS/osprey_setup_net_relinked.png"
 
 # The labels page: input 2's label reaches the unit and the routing page.
-open_setup
+open_setup_tab
 click_root $LABELS_TAB
 sleep 0.7
 root_shot $PAGE "$WORK/labels.png"
@@ -167,7 +157,7 @@ root_shot $INPUT_BLOCK "$WORK/inputs_labels.png"
 differs "$WORK/inputs_labels.png" "$WORK/inputs_meters.png" || fail "the routing page's labels did not show"
 
 # The update through its progress to "Finished", then the log fetched twice.
-open_setup
+open_setup_tab
 click_root $UPDATE_TAB
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_update.png"

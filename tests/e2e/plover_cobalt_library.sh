@@ -9,7 +9,7 @@
 # Between them E1 switched to Kyanite on the unit: the editor opens on its butterfly graph with both
 # wings and markers moving, "(B)" and the bypass cover follow the unit, the Reset button comes and goes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_library"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_slot unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, units/plover/DeviceAlgoCobaltBall.cpp,
@@ -44,7 +44,7 @@ RESET_AREA=56x50+2+181
 # E1's Kyanite ids (318 + offset): Bypass, Loudness Target, Scale, Resolution.
 KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
-ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# unit_slot.sh's click, with the window settled instead of a fixed pause.
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 # Whether the areas $2... (inside the Kyanite panel) of a new shot all differ from shot $1, or all
 # match it (panel_back): one screenshot a poll.
@@ -65,18 +65,9 @@ unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/s
 
 NAME=Booth_Plover_1
 mkdir -p "$WORK/unitfs"
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit plover --board sdi --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password
 
-own_folders
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nStartPage=E1\r\n' "$NAME"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+unit_home E1 10.77.0.2 "$NAME"
 # The program's file-transfer login for the unit, readable only by the user.
 ( umask 077; printf '[FtpLogin]\r\nFtpUser=unit-user\r\nFtpPassword=unit-password\r\nFtpPasswordOsType2=unit-password\r\n' \
     > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
@@ -90,25 +81,16 @@ window_shot "$SHOTS/plover_cobalt_main.png"
 
 # ---- the Cobalt editor on E1 ----
 # A drag up on In Gain L's bar writes the engine's offset 55 (id 373).
-xdotool mousemove $((X + HELM_X + IN_GAIN_L_X)) $((Y + HELM_Y + IN_GAIN_L_Y)) mousedown 1 sleep 0.2 \
-    mousemove_relative -- 0 -25 sleep 0.2 mousemove_relative -- 0 -25 sleep 0.2 mouseup 1
+drag_up $IN_GAIN_L_X $IN_GAIN_L_Y
 unit_saw 'heron-write 373\+1'
 # The unit sets In Gain R (374): its field is redrawn.
-root_shot $IN_GAIN_R_AREA "$WORK/in_gain_r.png"
-ctl plover-set 374 50 >/dev/null || fail "plover-set refused"
-until_shot $IN_GAIN_R_AREA "$WORK/in_gain_r.png" || fail "the unit's In Gain R did not redraw its field"
+changes_with $IN_GAIN_R_AREA "the unit's In Gain R did not redraw its field" plover-set 374 50
 # The auxiliary input (meter 26 = 2): the Aux lamp and the auxiliary level panel.
-root_shot $SOURCE_AREA "$WORK/source_main.png"
-ctl plover-meter 1 26=2 >/dev/null || fail "plover-meter refused"
-until_shot $SOURCE_AREA "$WORK/source_main.png" || fail "the input source did not switch the lamps"
+changes_with $SOURCE_AREA "the input source did not switch the lamps" plover-meter 1 26=2
 # "E1 & E2 Loudn. Off" (2043 = 19): "Off (Rem)" in Loudn. Correct's place, and back.
-root_shot $PROCESSING_AREA "$WORK/processing_on.png"
-ctl plover-remote 19 >/dev/null || fail "plover-remote refused"
-until_shot $PROCESSING_AREA "$WORK/processing_on.png" || fail "the remote state did not show Off (Rem)"
+changes_with $PROCESSING_AREA "the remote state did not show Off (Rem)" plover-remote 19
 window_shot "$SHOTS/plover_cobalt_remote_off.png"
-root_shot $PROCESSING_AREA "$WORK/processing_off.png"
-ctl plover-remote 0 >/dev/null
-until_shot $PROCESSING_AREA "$WORK/processing_off.png" || fail "Loudn. Correct did not come back"
+changes_with $PROCESSING_AREA "Loudn. Correct did not come back" plover-remote 0
 click_root $COBALT_TAB_X $COBALT_LIMIT
 settle
 window_shot "$SHOTS/plover_cobalt_limit.png"

@@ -42,14 +42,9 @@ readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/s
 NAME=Booth_Plover_1
 GHOST=Ghost_Plover_2
 MUTED=Mute_Plover_3
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --status-version 2 --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.3 --name "$MUTED" --device-id 0x12345699 --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --fault 'status:2 mute always' --log "$WORK/mute.log" \
-    > "$WORK/mute.out" 2>&1 & MUTE=$!
-wait_for "$WORK/mute.out" '^READY' 100 || fail "the second unit simulator did not start"
+start_unit plover --board sdi --status-version 2
+start_sim MUTE "second unit" --family plover --bind 10.77.0.3 --name "$MUTED" --device-id 0x12345699 --board sdi \
+    --meter-ms 200 --keepalive-ms 1000 --fault 'status:2 mute always' --log "$WORK/mute.log"
 
 unit_home E4 10.77.0.2,10.77.0.3 "$NAME" "$GHOST" "$MUTED"
 

@@ -1,0 +1,42 @@
+# shellcheck shell=bash
+# Sourced after unit_slot.sh by the scripts on a simulated network unit's system pages
+# (osprey_frame.sh, plover_system.sh): the unit's board writes, logged as "io" words, and the steps
+# they share on the SDI board page and the remote calibration cover. They use the script's
+# click_root (which settles), its SDI_ADVANCED, YES and NO (the board page's "Advanced" and its
+# question's answers), CALIBRATE3, SET_HI and COVER_OK (the remote page's third calibration cover).
+
+unit_saw() { wait_for "$WORK/unit.log" "$1" 80 || fail "the unit did not see: $1"; }
+io_writes() { grep -acE 'EV hvmsg.* io ' "$WORK/unit.log"; }
+
+# On the shown SDI board page: "Advanced" on at once; off only after its question, where "No"
+# writes nothing and "Yes" the switch. Shots named from $1.
+sdi_advanced_asked() {
+    local writes
+    click_root $SDI_ADVANCED
+    unit_saw 'io sdi-advanced = 1'
+    settle
+    window_shot "$SHOTS/$1_io_sdi_advanced.png"
+    writes=$(io_writes)
+    click_root $SDI_ADVANCED
+    settle
+    window_shot "$SHOTS/$1_advanced_question.png"
+    click_root $NO
+    sleep 0.5
+    [ "$(io_writes)" = "$writes" ] || fail "No wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
+    click_root $SDI_ADVANCED
+    click_root $YES
+    unit_saw 'io sdi-advanced = 0'
+}
+
+# On the shown remote page of the family $1's unit: GPI 3 at 4.1 V, its calibration cover's "Set Hi"
+# copies the voltage into the hi threshold; the cover's shot named from $2.
+gpi3_hi_from_voltage() {
+    ctl "$1-gpi-voltage" 3 4100 >/dev/null || fail "$1-gpi-voltage refused"
+    sleep 0.5
+    click_root $CALIBRATE3
+    settle
+    window_shot "$SHOTS/$2_calibration.png"
+    click_root $SET_HI
+    unit_saw 'gpi 3 hi-threshold = 4100'
+    click_root $COVER_OK
+}
