@@ -104,9 +104,7 @@ click_root $M2_TAB
 settle
 click_root $GAUGE_MAIN
 settle
-root_shot $COVER "$WORK/m2_open.png"
-ctl kestrel-set 10047 1 >/dev/null
-until_shot $COVER "$WORK/m2_open.png" || fail "10047 did not cover M2"
+changes_with $COVER "10047 did not cover M2" kestrel-set 10047 1
 window_shot "$SHOTS/kestrel_edit_m2_covered.png"
 root_shot $COVER "$WORK/m2_covered.png"
 click_root $LOG_TAB

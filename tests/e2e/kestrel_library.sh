@@ -32,7 +32,7 @@ LIST_AREA=450x250+142+152
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 recalls() { grep -c 'preset-command 19 ' "$WORK/unit.log"; }
-stores() { grep -c 'preset-command 20 ' "$WORK/unit.log"; }
+STORE_SEEN='preset-command 20 '
 
 NAME=Booth_Kestrel_1
 mkdir -p "$WORK/unitfs"
@@ -98,22 +98,13 @@ click_root $USER_X $STORAGE_Y
 until_shot $LIST_AREA "$WORK/lists.png" same || fail "the lists did not come back"
 
 # Store: into an empty row (U1-2) at once; over the user preset U1-1 only after the question.
-click_root $SUB_X $SUB_STORE
-click_root $TYPE_X $TYPE_PROJECT
-settle
+library_page $SUB_STORE $TYPE_PROJECT
 click_root $ROW_X $((ROW_0 + ROW_STEP))
-before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'preset-command 20 0 1 0 1 '
 settle
 window_shot "$SHOTS/kestrel_library_stored.png"
-click_root $ROW_X $ROW_0
-before=$(stores)
-click_root $ACTION_X $ACTION_Y
-settle
-window_shot "$SHOTS/kestrel_library_store_question.png"
-[ "$(stores)" -eq "$before" ] || fail "the store over a preset went out before its question"
-click_root $YES_X $YES_Y
+store_over_asked $ROW_0 kestrel_library
 unit_saw 'preset-command 20 0 1 0 0 '
 
 # The studio switch (off as the unit starts): on, "Studio" is free on the Store page; off again,

@@ -80,9 +80,7 @@ ctl kestrel-set 739 10 100 60 0 4 140 -40 1 12 180 30 1 6 200 -20 1 20 220 50 1 
 click_root $EQ_TAB
 sleep 1
 window_shot "$SHOTS/kestrel_sets_eq.png"
-root_shot $GRAPH "$WORK/graph_off.png"
-ctl kestrel-set 742 1 >/dev/null || fail "kestrel-set refused"
-until_shot $GRAPH "$WORK/graph_off.png" || fail "a band switched on at the unit did not redraw the curve"
+changes_with $GRAPH "a band switched on at the unit did not redraw the curve" kestrel-set 742 1
 window_shot "$SHOTS/kestrel_sets_eq_band1.png"
 
 # The fader set: band 2's Filter, Freq. and Gain on faders 1 to 3.

@@ -31,7 +31,7 @@ TYPE_X=102; TYPE_SCENE=108; TYPE_ROUTING=164; TYPE_E1=220; TYPE_E2=276
 FACTORY_X=178; USER_X=235; STORAGE_Y=107
 ROW_X=450; ROW_0=174; ROW_STEP=34; GROUP_ROW_X=250
 ACTION_X=396; ACTION_Y=107
-NAME_X=173; INFO_X=229; GROUP_X=286; EDIT_Y=107
+NAME_X=173; INFO_X=229; GROUP_X=286; EDIT_Y=107; GROUP_Y=$EDIT_Y
 OK_X=354; OK_Y=287
 YES_X=294; YES_Y=329
 WAIT_TEXT=300x30+170+166    # the first line of the page's dialog
@@ -115,11 +115,8 @@ sleep 0.5
 
 # ---- the library ----
 recalls() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001300000007' "$WORK/unit.log"; }
-stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }
-stores_above() { [ "$(stores)" -gt "$1" ]; }
 click_root $TAB_LIBRARY $TAB_ROW
-click_root $SUB_X $SUB_RECALL
-click_root $TYPE_X $TYPE_E1
+library_page $SUB_RECALL $TYPE_E1
 click_root $USER_X $STORAGE_Y
 settle
 # The first user preset of E1's type (the unit's processing type 2, user bank): recalled, no warning.
@@ -134,22 +131,13 @@ refused_recall osprey engine
 unanswered_recall osprey Osprey
 
 # Store into U2-6 (preset 13), empty: at once; then over it: asked first with U2-6, sent on Yes.
-click_root $SUB_X $SUB_STORE
-click_root $TYPE_X $TYPE_E1
-settle
+library_page $SUB_STORE $TYPE_E1
 click_root $GROUP_ROW_X $((ROW_0 + ROW_STEP))
 click_root $ROW_X $((ROW_0 + 5 * ROW_STEP))
-before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007''00000002''00000001''00000000''0000000d'
 settle
-click_root $ROW_X $((ROW_0 + 5 * ROW_STEP))
-click_root $ACTION_X $ACTION_Y
-settle
-window_shot "$SHOTS/osprey_store_question.png"
-[ "$(stores)" -eq $((before + 1)) ] || fail "the store over a user preset went out before its question"
-click_root $YES_X $YES_Y
-poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the user preset"
+store_over_asked $((ROW_0 + 5 * ROW_STEP)) osprey
 
 # The current E1 preset's name and comment: the keyboard's text reaches E1's name words (299..306)
 # and comment words (307..322).
@@ -168,21 +156,11 @@ type_into $INFO_X "Wide stage"
 xdotool key Return
 unit_saw 'heron-write 307\+16'
 
-# Rename the third user group: "Group" opens the keyboard, Enter names group index 2 of the
-# processing type on the unit ("Rena" is the word 0x616e6552, its first character lowest).
-click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
-type_into $GROUP_X "Renamed"
-xdotool key Return
-unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000002''00000001''00000000''00000002[0-9a-f]*616e6552'
-ctl osprey-bank 2 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
-    fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
-settle
-window_shot "$SHOTS/osprey_group_renamed.png"
+# Rename the third user group of the processing type (2).
+rename_third_group osprey 2
 
 # Delete U2-6: asked, then sent.
-click_root $SUB_X $SUB_DELETE
-click_root $TYPE_X $TYPE_E1
-settle
+library_page $SUB_DELETE $TYPE_E1
 click_root $GROUP_ROW_X $((ROW_0 + ROW_STEP))
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y

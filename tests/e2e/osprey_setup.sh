@@ -9,7 +9,7 @@
 # tests/sim/hva_make.py archive (arriving unchanged) through its progress to "Finished"; "Get
 # Syslog" twice stores the unit's log as 0000 and 0001. The window answers pings throughout.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_software"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_software unit_system"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 need cmp
 
@@ -31,7 +31,6 @@ PAGE=560x330+72+66
 ROUTE_LABELS="157 407"; INPUT_BLOCK=130x140+72+92
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
-readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
 net_writes() { grep -acE 'EV hvmsg.* net ' "$WORK/unit.log"; }
 
 NAME=Stage_Osprey_1
@@ -118,18 +117,7 @@ xdotool type --delay 80 " 10.77. 0.9 "
 xdotool key Return
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_net_question.png"
-click_root $NET_YES
-unit_saw 'net address = 10.77.0.9'
-sleep 0.7
-window_shot "$SHOTS/osprey_setup_net_reboot_question.png"
-readings_before=$(readings)
-click_root $NET_YES
-unit_saw 'address 10.77.0.2 -> 10.77.0.9'
-wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
-poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
-    fail "the unit was not linked again at its new address"
-sleep 1
-window_shot "$SHOTS/osprey_setup_net_relinked.png"
+unit_moved_to_new_address $NET_YES osprey_setup
 
 # The labels page: input 2's label reaches the unit and the routing page.
 open_setup_tab

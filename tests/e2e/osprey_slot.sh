@@ -93,9 +93,7 @@ differs "$WORK/selector_e2.png" "$WORK/selector_e2_first.png" && fail "the selec
 # On the Select page a scene word the unit pushes lights "Rem".
 click_root $PORTAL
 sleep 1
-root_shot $REM_LAMP "$WORK/rem_off.png"
-ctl osprey-set 60 5 >/dev/null || fail "osprey-set refused"
-until_shot $REM_LAMP "$WORK/rem_off.png" || fail "the remote lamp did not light"
+changes_with $REM_LAMP "the remote lamp did not light" osprey-set 60 5
 window_shot "$SHOTS/osprey_slot_rem.png"
 click_root 65 120   # back to the first slot
 sleep 0.5

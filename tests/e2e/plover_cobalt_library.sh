@@ -128,11 +128,8 @@ until_shot $RESET_AREA "$WORK/reset.png" || fail "the Reset button did not go wi
 differs "$WORK/poll.png" "$WORK/no_reset.png" && fail "the side panel did not come back as it was"
 
 # ---- the library ----
-stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }
-stores_above() { [ "$(stores)" -gt "$1" ]; }
 click_root $TAB_LIBRARY $TAB_ROW
-click_root $SUB_X $SUB_RECALL
-click_root $TYPE_X $TYPE_SCENE
+library_page $SUB_RECALL $TYPE_SCENE
 # A factory preset (user flag 0), then a user preset (1).
 click_root $FACTORY_X $STORAGE_Y
 settle
@@ -152,41 +149,17 @@ refused_recall plover scene
 unanswered_recall plover Plover
 
 # Store into the empty second row: at once, preset number 1; then over the used first row: asked first.
-click_root $SUB_X $SUB_STORE
-click_root $TYPE_X $TYPE_SCENE
-settle
+library_page $SUB_STORE $TYPE_SCENE
 click_root $ROW_X $((ROW_0 + ROW_STEP))
-before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007''00000000''00000001''00000000''00000001'
-click_root $ROW_X $ROW_0
-click_root $ACTION_X $ACTION_Y
-settle
-window_shot "$SHOTS/plover_store_question.png"
-[ "$(stores)" -eq $((before + 1)) ] || fail "the store over a user preset went out before its question"
-click_root $YES_X $YES_Y
-poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the user preset"
+store_over_asked $ROW_0 plover
 
-# Rename the third user group: "Group" opens the keyboard, Enter names group index 2 on the unit
-# (scene type 0, user 1, bank 0, group 2; "Rena" is the word 0x616e6552, its first character lowest).
-click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
-click_root $GROUP_X $GROUP_Y
-settle
-xdotool key --repeat 40 --delay 20 BackSpace
-xdotool type --delay 50 "Renamed"
-settle
-window_shot "$SHOTS/plover_group_keyboard.png"
-xdotool key Return
-unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000000''00000001''00000000''00000002[0-9a-f]*616e6552'
-ctl plover-bank 0 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
-    fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
-settle
-window_shot "$SHOTS/plover_group_renamed.png"
+# Rename the third user group of the scene type (0).
+rename_third_group plover 0
 
 # Delete the first preset of the first group: asked, then sent.
-click_root $SUB_X $SUB_DELETE
-click_root $TYPE_X $TYPE_SCENE
-settle
+library_page $SUB_DELETE $TYPE_SCENE
 click_root $GROUP_ROW_X $ROW_0
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y

@@ -93,18 +93,7 @@ xdotool type --delay 80 "10.77.0.9"
 xdotool key Return
 settle
 window_shot "$SHOTS/plover_system_net_question.png"
-click_root $YES
-unit_saw 'net address = 10.77.0.9'
-settle
-window_shot "$SHOTS/plover_system_net_reboot_question.png"
-readings_before=$(readings)
-click_root $YES
-unit_saw 'address 10.77.0.2 -> 10.77.0.9'
-wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
-poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
-    fail "the unit was not linked again at its new address"
-settle
-window_shot "$SHOTS/plover_system_net_relinked.png"
+unit_moved_to_new_address $YES plover_system
 click_root $SUB4
 settle
 window_shot "$SHOTS/plover_system_labels_8.png"
