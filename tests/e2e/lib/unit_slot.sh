@@ -1,6 +1,7 @@
 # Sourced after x11.sh by the scripts that open a simulated network unit (avocet_unit.py) in helm's
 # slots: the simulator's control, shots and clicks in helm's root ball (HELM_X, HELM_Y inside the
-# window found at X, Y), and a home of the test's own whose Helm.ini names the slots.
+# window found at X, Y), a home of the test's own whose Helm.ini names the slots, and the steps
+# those scripts share.
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; sleep 0.3; }
 
