@@ -60,7 +60,8 @@ library_page() {
 }
 # How many preset stores the unit has seen (lines of its log matching STORE_SEEN, the store
 # message by default), and whether more than $1.
-stores() { grep -cE "${STORE_SEEN:-RX 1 hvmsg [0-9a-f]{8}0000001400000007}" "$WORK/unit.log"; }
+STORE_SEEN='RX 1 hvmsg [0-9a-f]{8}0000001400000007'
+stores() { grep -cE "$STORE_SEEN" "$WORK/unit.log"; }
 stores_above() { [ "$(stores)" -gt "$1" ]; }
 # On the Store page: a store over the used row at root ($ROW_X, $1) is asked first, nothing sent
 # before "Yes", and sent on "Yes". The question's shot named from $2.
