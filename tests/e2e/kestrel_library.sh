@@ -32,7 +32,7 @@ LIST_AREA=450x250+142+152
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 recalls() { grep -c 'preset-command 19 ' "$WORK/unit.log"; }
-STORE_SEEN='preset-command 20 '
+STORE_SEEN='preset-command 20 '   # the unit's log line of a store (stores, unit_library.sh)
 
 NAME=Booth_Kestrel_1
 mkdir -p "$WORK/unitfs"
