@@ -43,9 +43,5 @@ for slot in "350 100 osprey" "350 400 gannet"; do
 done
 grep -q 'OspreySyncTask::RequestStage: REQ_DONE' "$FOLDER/SysLog.txt" || fail "the Osprey was not read through"
 
-kill -INT -- -"$DEMO"   # Ctrl+C
-poll_until 150 has_ended "$DEMO"
-wait "$DEMO"
-DEMO=""
-grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$WORK/demo.out" && fail "sanitizer report"
+interrupt_demo
 echo "PASS"

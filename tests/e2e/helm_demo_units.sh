@@ -64,9 +64,5 @@ window_shot "$SHOTS/helm_demo_units_meters.png"
 [ -z "$STILL" ] || fail "the level bars of these strips do not move:${STILL%,}"
 echo "the units' level bars move"
 
-kill -INT -- -"$DEMO"   # Ctrl+C
-poll_until 150 has_ended "$DEMO"
-wait "$DEMO"
-DEMO=""
-grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$WORK/demo.out" && fail "sanitizer report"
+interrupt_demo
 echo "PASS"

@@ -33,6 +33,9 @@ GRAPH_AREA=260x240+170+110
 PROCESSING_AREA=330x85+140+237
 INPUT_STATUS_AREA=270x80+200+240
 IN_GAIN_X=359; IN_GAIN_Y=199
+# An engine page's changes are waited for where no meter moves (its meters stand at its right):
+# the editor's column of page tabs, which differs from editor to editor, and the GPI cover's text.
+EDITOR_TABS=54x330+60+64; GPI_TEXT=150x18+338+74
 
 # The loudness meter's editor (device/loudness/UnitGaugeBall.cpp) on M1: its tabs, the radar disc,
 # the Stats page's measuring time and PLR.
@@ -142,18 +145,18 @@ window_shot "$SHOTS/heron_hessonite_e1_dragged.png"
 
 # Engine 2 runs Hessonite (3) from the start; a pushed 1 replaces its editor with the Hematite's, once.
 click_root $TAB_E2 $TAB_ROW
-root_shot 640x300+0+90 "$WORK/e2_before.png"
+root_shot $EDITOR_TABS "$WORK/e2_before.png"
 ctl heron-set 481 1 >/dev/null || fail "heron-set refused"
-until_shot 640x300+0+90 "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
+until_shot $EDITOR_TABS "$WORK/e2_before.png" || fail "engine 2's editor was not replaced"
 settle   # the new editor's pages finish drawing
 window_shot "$SHOTS/heron_engine_e2_hematite.png"
 # Engine 1 switched to the Hematite as well opens its Main page; 2043 = 20 (bypass all for E1)
 # gives E1's Format Conv. and Loudn. Correct way to "Off (Rem)" and leaves E2's Processing panel.
 root_shot $PROCESSING_AREA "$WORK/e2_hematite_processing.png"
 click_root $TAB_E1 $TAB_ROW
-root_shot 640x300+0+90 "$WORK/e1_hessonite_main.png"
+root_shot $EDITOR_TABS "$WORK/e1_hessonite_main.png"
 ctl heron-algorithm 1 hematite >/dev/null || fail "heron-algorithm refused"
-until_shot 640x300+0+90 "$WORK/e1_hessonite_main.png" || fail "engine 1's editor was not replaced"
+until_shot $EDITOR_TABS "$WORK/e1_hessonite_main.png" || fail "engine 1's editor was not replaced"
 root_shot $PROCESSING_AREA "$WORK/e1_hematite_processing.png"
 window_shot "$SHOTS/heron_hematite_e1_main.png"
 ctl heron-remote 20 >/dev/null || fail "heron-remote refused"
@@ -168,9 +171,9 @@ window_shot "$SHOTS/heron_hematite_e2_untouched.png"
 ctl heron-remote 0 >/dev/null
 
 # The remote lock covers the engine page.
-root_shot 640x300+0+90 "$WORK/e2_open.png"
+root_shot $GPI_TEXT "$WORK/e2_open.png"
 ctl heron-set 2046 1 >/dev/null || fail "heron-set 2046 refused"
-until_shot 640x300+0+90 "$WORK/e2_open.png" || fail "the remote lock did not cover the page"
+until_shot $GPI_TEXT "$WORK/e2_open.png" || fail "the remote lock did not cover the page"
 window_shot "$SHOTS/heron_engine_e2_locked.png"
 # The library is covered as well; the cover goes with the lock.
 click_root $TAB_LIBRARY $TAB_ROW

@@ -7,7 +7,7 @@
 # Syslog" stores the unit's log; the "Net" page takes a new address on the numeric keypad, reboots
 # the unit and links to it again at that address.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS=unit_slot
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="unit_slot unit_system"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 need cmp
 
@@ -144,14 +144,7 @@ window_shot "$SHOTS/ibis_net_question.png"
 click_root $NET_YES
 settle
 window_shot "$SHOTS/ibis_net_reboot_question.png"
-readings_before=$(grep -acE 'Ibis ?SyncTask::RequestStage: REQ_DONE' "$WORK/syslog.txt")
-click_root $NET_YES
+relinked_at_new_address $NET_YES ibis
 unit_saw 'reboot requested'
-unit_saw 'address 10.77.0.2 -> 10.77.0.9'
-wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
-poll_until 600 has_lines "$WORK/syslog.txt" 'Ibis ?SyncTask::RequestStage: REQ_DONE' $((readings_before + 1)) ||
-    fail "the unit was not linked again at its new address"
-settle
-window_shot "$SHOTS/ibis_net_relinked.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

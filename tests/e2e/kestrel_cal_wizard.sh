@@ -25,15 +25,10 @@ PREV=$(button 105); NEXT=$(button 185); CAL=$(button 285); APPLY=$(button 285); 
 STEPS=400x30+$((CAL_X + 10))+$((CAL_Y + 2))
 
 NAME=Wiz_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel
 # Set 1 (base 695): 2.2, channel 0 selected, sweet spot 1, not ready; channel 2 (the first sub)
 # fails its level measurement, channel 1 is measured inverted.
-ctl kestrel-put 695 3 >/dev/null || fail "kestrel-put refused"
-ctl kestrel-put 697 0 >/dev/null
-ctl kestrel-put 698 0 >/dev/null
-ctl kestrel-put 643 0 >/dev/null
+unit_puts kestrel-put 695 3 697 0 698 0 643 0
 ctl kestrel-cal step 150 >/dev/null || fail "kestrel-cal refused"
 ctl kestrel-cal fail 2 >/dev/null
 ctl kestrel-cal invert 1 >/dev/null

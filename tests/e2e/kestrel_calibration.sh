@@ -33,15 +33,9 @@ writes_of() { grep -c "hvmsg write $1+1 = " "$WORK/unit.log"; }
 # 3, its sweet spot 1 Phase 695 + 30 + 34 * 3 + 3.
 SUB_PHASE=830
 NAME=Cal_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
-ctl kestrel-put 695 4 >/dev/null || fail "kestrel-put refused"
-ctl kestrel-put 697 1 >/dev/null
-ctl kestrel-put 698 0 >/dev/null
-ctl kestrel-put 643 0 >/dev/null
-ctl kestrel-put $SUB_PHASE 90 >/dev/null
-ctl kestrel-put 1665 0 >/dev/null   # the set's generator off
+start_unit kestrel
+unit_puts kestrel-put 695 4 697 1 698 0 643 0 $SUB_PHASE 90
+unit_puts kestrel-put 1665 0   # the set's generator off
 ctl kestrel-meter mic=0 mic-status=0 >/dev/null || fail "kestrel-meter refused"
 
 open_speaker_set 93 $SET1_TAB

@@ -27,10 +27,7 @@ write_line() { grep -nE "EV [0-9]+ hvmsg write $1\+1 = $2\$" "$WORK/unit.log" | 
 written() { [ -n "$(write_line "$1" "$2")" ]; }
 
 NAME=Desk_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel
 
 unit_home E4 10.77.0.2 "$NAME"
 start_helm_slot 97 Kestrel
@@ -107,9 +104,7 @@ click_root $M2_TAB
 settle
 click_root $GAUGE_MAIN
 settle
-root_shot $COVER "$WORK/m2_open.png"
-ctl kestrel-set 10047 1 >/dev/null
-until_shot $COVER "$WORK/m2_open.png" || fail "10047 did not cover M2"
+changes_with $COVER "10047 did not cover M2" kestrel-set 10047 1
 window_shot "$SHOTS/kestrel_edit_m2_covered.png"
 root_shot $COVER "$WORK/m2_covered.png"
 click_root $LOG_TAB

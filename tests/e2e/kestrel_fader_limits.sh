@@ -15,24 +15,14 @@ FADER_1=90x200+10+490
 FADER_2=90x200+117+490
 
 NAME=Studio_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel
 # Before the program reads the unit: Sennheiser's third model, set 1 in 7.1 with its centre chosen,
 # and the faders' parameters.
-ctl kestrel-put 635 2 >/dev/null || fail "kestrel-put refused"
-ctl kestrel-put 636 2 >/dev/null
-ctl kestrel-put 695 6 >/dev/null
-ctl kestrel-put 698 2 >/dev/null
-ctl kestrel-put 524 636 698 >/dev/null
+unit_puts kestrel-put 635 2 636 2 695 6 698 2
+ctl kestrel-put 524 636 698 >/dev/null || fail "kestrel-put 524 refused"
 
 unit_home Main 10.77.0.2 "$NAME"
-start_helm_slot 95 Kestrel
-readings_done() { grep -qE 'Kestrel ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt"; }
-poll_until 150 readings_done || fail "the reading did not end"
-sleep 1
-click_root 70 30   # the portal: the first slot's ball
+open_unit_ball 95 Kestrel
 sleep 1
 window_shot "$SHOTS/kestrel_faders_before.png"
 root_shot $FADER_1 "$WORK/fader1_before.png"

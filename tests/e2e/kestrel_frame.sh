@@ -37,14 +37,10 @@ LOW_RATES_AREA=120x60+460+300
 ADVANCED_AREA=80x50+539+330
 
 NAME=Aes_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --board aes --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the AES unit simulator did not start"
+start_unit kestrel --board aes
 SDI_NAME=Sdi_Kestrel_2
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --board sdi --bind 10.77.0.3 --name "$SDI_NAME" \
-    --device-id 0x12345699 --meter-ms 200 --keepalive-ms 1000 --log "$WORK/sdi.log" --control "$WORK/sdi.sock" \
-    > "$WORK/sdi.out" 2>&1 & SDI=$!
-wait_for "$WORK/sdi.out" '^READY' 100 || fail "the SDI unit simulator did not start"
+start_sim SDI "SDI unit" --family kestrel --board sdi --bind 10.77.0.3 --name "$SDI_NAME" --device-id 0x12345699 \
+    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/sdi.log" --control "$WORK/sdi.sock"
 sdi_ctl() { sim_ctl "$WORK/sdi.sock" "$@"; }
 
 unit_home "" 10.77.0.2,10.77.0.3 "$NAME" "$SDI_NAME"

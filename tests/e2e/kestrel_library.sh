@@ -32,14 +32,11 @@ LIST_AREA=450x250+142+152
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 recalls() { grep -c 'preset-command 19 ' "$WORK/unit.log"; }
-stores() { grep -c 'preset-command 20 ' "$WORK/unit.log"; }
+STORE_SEEN='preset-command 20 '   # the unit's log line of a store (stores, unit_library.sh)
 
 NAME=Booth_Kestrel_1
 mkdir -p "$WORK/unitfs"
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel --board sdi --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password
 
 unit_home "" 10.77.0.2 "$NAME"
 # The program's file-transfer login for the unit, readable only by the user.
@@ -101,35 +98,22 @@ click_root $USER_X $STORAGE_Y
 until_shot $LIST_AREA "$WORK/lists.png" same || fail "the lists did not come back"
 
 # Store: into an empty row (U1-2) at once; over the user preset U1-1 only after the question.
-click_root $SUB_X $SUB_STORE
-click_root $TYPE_X $TYPE_PROJECT
-settle
+library_page $SUB_STORE $TYPE_PROJECT
 click_root $ROW_X $((ROW_0 + ROW_STEP))
-before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'preset-command 20 0 1 0 1 '
 settle
 window_shot "$SHOTS/kestrel_library_stored.png"
-click_root $ROW_X $ROW_0
-before=$(stores)
-click_root $ACTION_X $ACTION_Y
-settle
-window_shot "$SHOTS/kestrel_library_store_question.png"
-[ "$(stores)" -eq "$before" ] || fail "the store over a preset went out before its question"
-click_root $YES_X $YES_Y
+store_over_asked $ROW_0 kestrel_library
 unit_saw 'preset-command 20 0 1 0 0 '
 
 # The studio switch (off as the unit starts): on, "Studio" is free on the Store page; off again,
 # greyed on Store, Delete and Bank; back on, it returns.
-root_shot $STUDIO_AREA "$WORK/studio_off.png"
-ctl kestrel-set 1 1 >/dev/null || fail "kestrel-set refused"
-until_shot $STUDIO_AREA "$WORK/studio_off.png" || fail "Store's Studio did not become free"
+changes_with $STUDIO_AREA "Store's Studio did not become free" kestrel-set 1 1
 click_root $TYPE_X $TYPE_STUDIO
 settle
 window_shot "$SHOTS/kestrel_library_store_studio.png"
-root_shot $STUDIO_AREA "$WORK/studio_store.png"
-ctl kestrel-set 1 0 >/dev/null
-until_shot $STUDIO_AREA "$WORK/studio_store.png" || fail "Store's Studio did not grey"
+changes_with $STUDIO_AREA "Store's Studio did not grey" kestrel-set 1 0
 window_shot "$SHOTS/kestrel_library_store_locked.png"
 root_shot $STUDIO_AREA "$WORK/studio_locked.png"
 click_root $TYPE_X $TYPE_STUDIO
@@ -144,9 +128,7 @@ differs "$WORK/studio_delete.png" "$WORK/studio_locked.png" && fail "Delete's St
 click_root $SUB_X $SUB_BANK
 settle
 window_shot "$SHOTS/kestrel_library_bank_locked.png"
-root_shot $STUDIO_AREA "$WORK/studio_bank.png"
-ctl kestrel-set 1 1 >/dev/null
-until_shot $STUDIO_AREA "$WORK/studio_bank.png" || fail "the bank page's Studio did not come back"
+changes_with $STUDIO_AREA "the bank page's Studio did not come back" kestrel-set 1 1
 window_shot "$SHOTS/kestrel_library_bank.png"
 
 # The user project bank to a new file: "Kestrel Presets/Mix_Kestrel_Prj.xml", the unit's

@@ -20,25 +20,17 @@ OUT_LEVEL=160x24+470+364
 UPPER_RIGHT=318x299+321+62
 
 NAME=Studio_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel
 # Before the program reads the unit: set 1 in 5.1 and calibrated, set 2 in 7.1, sweet spots 1 and 2
 # in use with set 1 (spot 2 at 500, -300), spot 1 selected, the dose readout on the speaker page,
 # the master level at -3 dB, the clock locked.
-put() { ctl kestrel-put "$@" >/dev/null || fail "kestrel-put $* refused"; }
-put 695 4; put 997 6; put 697 1; put 597 0; put 532 0
-put 1601 1; put 1606 1; put 1609 500; put 1610 -300; put 643 0
-put 633 1; put 585 150; put 586 0; put 587 0; put 588 120; put 589 0; put 598 0
-put 10087 2
+unit_puts kestrel-put 695 4 997 6 697 1 597 0 532 0
+unit_puts kestrel-put 1601 1 1606 1 1609 500 1610 -300 643 0
+unit_puts kestrel-put 633 1 585 150 586 0 587 0 588 120 589 0 598 0
+unit_puts kestrel-put 10087 2
 
 unit_home Main 10.77.0.2 "$NAME"
-start_helm_slot 113 Kestrel
-readings_done() { grep -qE 'Kestrel ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt"; }
-poll_until 150 readings_done || fail "the reading did not end"
-sleep 1
-click_root 70 30   # the portal: the first slot's ball
+open_unit_ball 113 Kestrel
 settle
 window_shot "$SHOTS/kestrel_main.png"
 

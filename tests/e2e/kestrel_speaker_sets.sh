@@ -30,9 +30,7 @@ GRAPH=310x190+142+81
 FADERS=640x200+0+480
 
 NAME=Sets_Kestrel_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family kestrel --board aes --bind 10.77.0.2 --name "$NAME" \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit kestrel --board aes
 # The namespace's traffic toward the unit, for the paste.
 tshark -q -i lo -f "tcp and dst host 10.77.0.2" -w "$WORK/paste.pcapng" > "$WORK/tshark.out" 2>&1 & CAPTURE=$!
 stop_at_exit CAPTURE
@@ -82,9 +80,7 @@ ctl kestrel-set 739 10 100 60 0 4 140 -40 1 12 180 30 1 6 200 -20 1 20 220 50 1 
 click_root $EQ_TAB
 sleep 1
 window_shot "$SHOTS/kestrel_sets_eq.png"
-root_shot $GRAPH "$WORK/graph_off.png"
-ctl kestrel-set 742 1 >/dev/null || fail "kestrel-set refused"
-until_shot $GRAPH "$WORK/graph_off.png" || fail "a band switched on at the unit did not redraw the curve"
+changes_with $GRAPH "a band switched on at the unit did not redraw the curve" kestrel-set 742 1
 window_shot "$SHOTS/kestrel_sets_eq_band1.png"
 
 # The fader set: band 2's Filter, Freq. and Gain on faders 1 to 3.

@@ -9,7 +9,7 @@
 # delete, and name, comment and group edits reach the unit. A unit back with unknown tables: the
 # strip's clock box reads the version conflict.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_library"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_slot unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/osprey/OspreyBall.cpp, units/osprey/DeviceAlgoSpinelBall.cpp,
@@ -31,29 +31,21 @@ TYPE_X=102; TYPE_SCENE=108; TYPE_ROUTING=164; TYPE_E1=220; TYPE_E2=276
 FACTORY_X=178; USER_X=235; STORAGE_Y=107
 ROW_X=450; ROW_0=174; ROW_STEP=34; GROUP_ROW_X=250
 ACTION_X=396; ACTION_Y=107
-NAME_X=173; INFO_X=229; GROUP_X=286; EDIT_Y=107
+NAME_X=173; INFO_X=229; GROUP_X=286; EDIT_Y=107; GROUP_Y=$EDIT_Y
 OK_X=354; OK_Y=287
 YES_X=294; YES_Y=329
 WAIT_TEXT=300x30+170+166    # the first line of the page's dialog
 PORTAL="50 20"; SLOT_1="65 120"
 STRIP_NAMES=140x24+130+94; STRIP_CLOCK=95x28+110+131
 
-ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# unit_slot.sh's click, with the window settled instead of a fixed pause.
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/syslog.txt" "$SHOTS/" 2>/dev/null; fail "the unit did not see: $1"; }; }
 
 NAME=Booth_Osprey_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family osprey --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit osprey --board sdi
 
-own_folders
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nStartPage=E1\r\n' "$NAME"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+unit_home E1 10.77.0.2 "$NAME"
 
 start_helm_slot 131 Osprey
 click_root 70 30   # the portal: the first slot's ball
@@ -66,13 +58,10 @@ window_shot "$SHOTS/osprey_spinel_main.png"
 click_root $SPINEL_TAB_X $SPINEL_LEVEL
 window_shot "$SHOTS/osprey_spinel_level.png"
 # A drag up on Left Front's bar writes the engine's offset 61 (id 359).
-xdotool mousemove $((X + HELM_X + LEFT_FRONT_X)) $((Y + HELM_Y + LEFT_FRONT_Y)) mousedown 1 sleep 0.2 \
-    mousemove_relative -- 0 -25 sleep 0.2 mousemove_relative -- 0 -25 sleep 0.2 mouseup 1
+drag_up $LEFT_FRONT_X $LEFT_FRONT_Y
 unit_saw 'heron-write 359\+1'
 # The unit sets Right Front (361): its field is redrawn.
-root_shot $RIGHT_FRONT_AREA "$WORK/right_front.png"
-ctl osprey-set 361 500 >/dev/null || fail "osprey-set refused"
-until_shot $RIGHT_FRONT_AREA "$WORK/right_front.png" || fail "the unit's Right Front did not redraw its field"
+changes_with $RIGHT_FRONT_AREA "the unit's Right Front did not redraw its field" osprey-set 361 500
 # The mode button writes offset 48 (id 346) and shows the solo row in the mute row's place.
 root_shot $MUTE_SOLO_AREA "$WORK/mute_row.png"
 click_root $MODE_X $MODE_Y
@@ -118,20 +107,16 @@ until_shot $EDITOR_AREA "$WORK/e1_plain.png" same || fail "E1's cover did not go
 # ---- the strip: a long preset name is cut with "..." ----
 click_root $PORTAL
 sleep 1
-root_shot $STRIP_NAMES "$WORK/strip_names.png"
-ctl osprey-text E1 name "An up-mix preset with long name" >/dev/null || fail "osprey-text refused"
-until_shot $STRIP_NAMES "$WORK/strip_names.png" || fail "the strip did not show the new name"
+changes_with $STRIP_NAMES "the strip did not show the new name" \
+    osprey-text E1 name "An up-mix preset with long name"
 window_shot "$SHOTS/osprey_strip_long_name.png"
 click_root $SLOT_1
 sleep 0.5
 
 # ---- the library ----
 recalls() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001300000007' "$WORK/unit.log"; }
-stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }
-stores_above() { [ "$(stores)" -gt "$1" ]; }
 click_root $TAB_LIBRARY $TAB_ROW
-click_root $SUB_X $SUB_RECALL
-click_root $TYPE_X $TYPE_E1
+library_page $SUB_RECALL $TYPE_E1
 click_root $USER_X $STORAGE_Y
 settle
 # The first user preset of E1's type (the unit's processing type 2, user bank): recalled, no warning.
@@ -146,22 +131,13 @@ refused_recall osprey engine
 unanswered_recall osprey Osprey
 
 # Store into U2-6 (preset 13), empty: at once; then over it: asked first with U2-6, sent on Yes.
-click_root $SUB_X $SUB_STORE
-click_root $TYPE_X $TYPE_E1
-settle
+library_page $SUB_STORE $TYPE_E1
 click_root $GROUP_ROW_X $((ROW_0 + ROW_STEP))
 click_root $ROW_X $((ROW_0 + 5 * ROW_STEP))
-before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007''00000002''00000001''00000000''0000000d'
 settle
-click_root $ROW_X $((ROW_0 + 5 * ROW_STEP))
-click_root $ACTION_X $ACTION_Y
-settle
-window_shot "$SHOTS/osprey_store_question.png"
-[ "$(stores)" -eq $((before + 1)) ] || fail "the store over a user preset went out before its question"
-click_root $YES_X $YES_Y
-poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the user preset"
+store_over_asked $((ROW_0 + 5 * ROW_STEP)) osprey
 
 # The current E1 preset's name and comment: the keyboard's text reaches E1's name words (299..306)
 # and comment words (307..322).
@@ -180,21 +156,11 @@ type_into $INFO_X "Wide stage"
 xdotool key Return
 unit_saw 'heron-write 307\+16'
 
-# Rename the third user group: "Group" opens the keyboard, Enter names group index 2 of the
-# processing type on the unit ("Rena" is the word 0x616e6552, its first character lowest).
-click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
-type_into $GROUP_X "Renamed"
-xdotool key Return
-unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000002''00000001''00000000''00000002[0-9a-f]*616e6552'
-ctl osprey-bank 2 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
-    fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
-settle
-window_shot "$SHOTS/osprey_group_renamed.png"
+# Rename the third user group of the processing type (2).
+rename_third_group osprey 2
 
 # Delete U2-6: asked, then sent.
-click_root $SUB_X $SUB_DELETE
-click_root $TYPE_X $TYPE_E1
-settle
+library_page $SUB_DELETE $TYPE_E1
 click_root $GROUP_ROW_X $((ROW_0 + ROW_STEP))
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y

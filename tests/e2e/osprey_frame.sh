@@ -8,7 +8,7 @@
 # stays shown and loses its SDI tab, the I/O page is the AES board's and the routing diagram has 16
 # channels. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="unit_slot unit_system"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/osprey/OspreyBall.h, device/avocet/AvocetUnitFramePage.cpp and the shared
@@ -25,26 +25,15 @@ LOCK_FIELD=115x25+271+106    # the status page's "Lock" in its "Clock" panel
 SDI_TAB=52x52+122+291        # the remote page's fifth tab
 SCENE_PANEL=200x50+200+78    # the remote page's "Scene Recall" panel
 
-ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# unit_slot.sh's click, with the window settled instead of a fixed pause.
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
-unit_saw() { wait_for "$WORK/unit.log" "$1" 80 || fail "the unit did not see: $1"; }
-io_writes() { grep -acE 'EV hvmsg.* io ' "$WORK/unit.log"; }
 # Clicks on-screen fader strip $1 (0..5) at its top end: the fader's highest value.
 fader_top() { xdotool mousemove $((X + 38 + 107 * $1 + 25)) $((Y + 521)) click 1; }
 
 NAME=Stage_Osprey_1
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family osprey --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --sw-version 0x010800 --meter-ms 200 --keepalive-ms 1000 \
-    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit osprey --board sdi --sw-version 0x010800
 
-own_folders
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEBUGSERVER\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+UNIT_HOME_MODE=DEBUGSERVER unit_home "" 10.77.0.2 "$NAME"
 
 start_helm_slot 94 Osprey
 poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
@@ -86,19 +75,7 @@ settle
 window_shot "$SHOTS/osprey_frame_io_sdi.png"
 root_shot 500x330+126+61 "$WORK/io_sdi.png"
 [ "$(io_writes)" = "$writes" ] || fail "opening the I/O page wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
-click_root $SDI_ADVANCED
-unit_saw 'io sdi-advanced = 1'
-settle
-writes=$(io_writes)
-click_root $SDI_ADVANCED
-settle
-window_shot "$SHOTS/osprey_frame_advanced_question.png"
-click_root $NO
-sleep 0.5
-[ "$(io_writes)" = "$writes" ] || fail "No wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
-click_root $SDI_ADVANCED
-click_root $YES
-unit_saw 'io sdi-advanced = 0'
+sdi_advanced_asked osprey_frame
 
 # The remote pages; the calibration cover copies GPI 3's voltage into its hi threshold (22).
 click_root $REMOTE_TAB
@@ -107,14 +84,7 @@ window_shot "$SHOTS/osprey_frame_remote_sdi.png"
 root_shot $SDI_TAB "$WORK/sdi_tab.png"
 click_root $SUB3
 settle
-ctl osprey-gpi-voltage 3 4100 >/dev/null || fail "osprey-gpi-voltage refused"
-sleep 0.5
-click_root $CALIBRATE3
-settle
-window_shot "$SHOTS/osprey_frame_calibration.png"
-click_root $SET_HI
-unit_saw 'gpi 3 hi-threshold = 4100'
-click_root $COVER_OK
+gpi3_hi_from_voltage osprey osprey_frame
 click_root $SUB1
 settle
 root_shot $SCENE_PANEL "$WORK/scene_panel.png"

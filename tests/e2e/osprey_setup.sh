@@ -9,7 +9,7 @@
 # tests/sim/hva_make.py archive (arriving unchanged) through its progress to "Finished"; "Get
 # Syslog" twice stores the unit's log as 0000 and 0001. The window answers pings throughout.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_software"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_software unit_system"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 need cmp
 
@@ -31,24 +31,13 @@ PAGE=560x330+72+66
 ROUTE_LABELS="157 407"; INPUT_BLOCK=130x140+72+92
 
 ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
-readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
 net_writes() { grep -acE 'EV hvmsg.* net ' "$WORK/unit.log"; }
-open_setup() {
-    click_root $FRAME_TAB
-    sleep 0.7
-    click_root $SYSTEM_TAB
-    sleep 0.5
-    click_root $SETUP_TAB
-    sleep 0.7
-}
 
 NAME=Stage_Osprey_1
 ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
 software_files
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family osprey --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --sw-version 0x010800 --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
-    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit osprey --board sdi --sw-version 0x010800 --reboot-ms 500 \
+    --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0
 
 # The unit runs 1.8.0 (software that takes 16 channels); the served version-info file names 1.9.0
 # as the latest, the archive carries it.
@@ -71,7 +60,7 @@ poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the
 ping_start 900
 click_root 70 30   # the portal: the first slot's ball
 sleep 0.7
-open_setup
+open_setup_tab
 click_root $VERSION_TAB
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_version.png"
@@ -128,21 +117,10 @@ xdotool type --delay 80 " 10.77. 0.9 "
 xdotool key Return
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_net_question.png"
-click_root $NET_YES
-unit_saw 'net address = 10.77.0.9'
-sleep 0.7
-window_shot "$SHOTS/osprey_setup_net_reboot_question.png"
-readings_before=$(readings)
-click_root $NET_YES
-unit_saw 'address 10.77.0.2 -> 10.77.0.9'
-wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
-poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
-    fail "the unit was not linked again at its new address"
-sleep 1
-window_shot "$SHOTS/osprey_setup_net_relinked.png"
+unit_moved_to_new_address $NET_YES osprey_setup
 
 # The labels page: input 2's label reaches the unit and the routing page.
-open_setup
+open_setup_tab
 click_root $LABELS_TAB
 sleep 0.7
 root_shot $PAGE "$WORK/labels.png"
@@ -167,7 +145,7 @@ root_shot $INPUT_BLOCK "$WORK/inputs_labels.png"
 differs "$WORK/inputs_labels.png" "$WORK/inputs_meters.png" || fail "the routing page's labels did not show"
 
 # The update through its progress to "Finished", then the log fetched twice.
-open_setup
+open_setup_tab
 click_root $UPDATE_TAB
 sleep 0.7
 window_shot "$SHOTS/osprey_setup_update.png"

@@ -18,7 +18,9 @@ ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stag
 # bar, the fader-group selector, the dialogs' OK buttons and warning sign, the Select page's portal
 # and slots, the first slot's "Rem" lamp.
 TITLE=130x50+136+4
-PAGE=640x420+0+60   # with the fader-group selector at its left
+# The page's left column down to the fader-group selector: its tabs and the selector differ from
+# page to page, and unlike the rest of the page no meter moves in it.
+COLUMN=120x315+0+60
 SELECTOR=60x115+0+256
 LIBRARY_TAB="411 27"; FRAME_TAB="487 27"; E1_TAB="556 27"; E2_TAB="612 27"
 NOTICE_SIGN="42 186"; NOTICE_OK="323 361"
@@ -76,9 +78,9 @@ root_shot $TITLE "$WORK/title.png"
 root_shot $SELECTOR "$WORK/selector_e2_first.png"
 for tab in E1 FRAME LIBRARY E2; do
     t=${tab}_TAB
-    root_shot $PAGE "$WORK/page.png"
+    root_shot $COLUMN "$WORK/page.png"
     click_root ${!t}
-    until_shot $PAGE "$WORK/page.png" || fail "the $tab tab did not change the page"
+    until_shot $COLUMN "$WORK/page.png" || fail "the $tab tab did not change the page"
     sleep 0.3
     window_shot "$SHOTS/osprey_slot_${tab,,}.png"
     root_shot $SELECTOR "$WORK/selector_${tab,,}.png"
@@ -91,9 +93,7 @@ differs "$WORK/selector_e2.png" "$WORK/selector_e2_first.png" && fail "the selec
 # On the Select page a scene word the unit pushes lights "Rem".
 click_root $PORTAL
 sleep 1
-root_shot $REM_LAMP "$WORK/rem_off.png"
-ctl osprey-set 60 5 >/dev/null || fail "osprey-set refused"
-until_shot $REM_LAMP "$WORK/rem_off.png" || fail "the remote lamp did not light"
+changes_with $REM_LAMP "the remote lamp did not light" osprey-set 60 5
 window_shot "$SHOTS/osprey_slot_rem.png"
 click_root 65 120   # back to the first slot
 sleep 0.5

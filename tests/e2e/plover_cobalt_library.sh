@@ -9,7 +9,7 @@
 # Between them E1 switched to Kyanite on the unit: the editor opens on its butterfly graph with both
 # wings and markers moving, "(B)" and the bypass cover follow the unit, the Reset button comes and goes.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_library"
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_slot unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, units/plover/DeviceAlgoCobaltBall.cpp,
@@ -44,7 +44,7 @@ RESET_AREA=56x50+2+181
 # E1's Kyanite ids (318 + offset): Bypass, Loudness Target, Scale, Resolution.
 KY_BYPASS=352; KY_TARGET=368; KY_SCALE=386; KY_RESOLUTION=387
 
-ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# unit_slot.sh's click, with the window settled instead of a fixed pause.
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 # Whether the areas $2... (inside the Kyanite panel) of a new shot all differ from shot $1, or all
 # match it (panel_back): one screenshot a poll.
@@ -65,18 +65,9 @@ unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || { cp "$WORK/unit.log" "$WORK/s
 
 NAME=Booth_Plover_1
 mkdir -p "$WORK/unitfs"
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit plover --board sdi --ftp-root "$WORK/unitfs" --ftp-user unit-user --ftp-password unit-password
 
-own_folders
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\nStartPage=E1\r\n' "$NAME"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+unit_home E1 10.77.0.2 "$NAME"
 # The program's file-transfer login for the unit, readable only by the user.
 ( umask 077; printf '[FtpLogin]\r\nFtpUser=unit-user\r\nFtpPassword=unit-password\r\nFtpPasswordOsType2=unit-password\r\n' \
     > "$XDG_DATA_HOME/Helm/FtpLogin.ini" )
@@ -90,25 +81,16 @@ window_shot "$SHOTS/plover_cobalt_main.png"
 
 # ---- the Cobalt editor on E1 ----
 # A drag up on In Gain L's bar writes the engine's offset 55 (id 373).
-xdotool mousemove $((X + HELM_X + IN_GAIN_L_X)) $((Y + HELM_Y + IN_GAIN_L_Y)) mousedown 1 sleep 0.2 \
-    mousemove_relative -- 0 -25 sleep 0.2 mousemove_relative -- 0 -25 sleep 0.2 mouseup 1
+drag_up $IN_GAIN_L_X $IN_GAIN_L_Y
 unit_saw 'heron-write 373\+1'
 # The unit sets In Gain R (374): its field is redrawn.
-root_shot $IN_GAIN_R_AREA "$WORK/in_gain_r.png"
-ctl plover-set 374 50 >/dev/null || fail "plover-set refused"
-until_shot $IN_GAIN_R_AREA "$WORK/in_gain_r.png" || fail "the unit's In Gain R did not redraw its field"
+changes_with $IN_GAIN_R_AREA "the unit's In Gain R did not redraw its field" plover-set 374 50
 # The auxiliary input (meter 26 = 2): the Aux lamp and the auxiliary level panel.
-root_shot $SOURCE_AREA "$WORK/source_main.png"
-ctl plover-meter 1 26=2 >/dev/null || fail "plover-meter refused"
-until_shot $SOURCE_AREA "$WORK/source_main.png" || fail "the input source did not switch the lamps"
+changes_with $SOURCE_AREA "the input source did not switch the lamps" plover-meter 1 26=2
 # "E1 & E2 Loudn. Off" (2043 = 19): "Off (Rem)" in Loudn. Correct's place, and back.
-root_shot $PROCESSING_AREA "$WORK/processing_on.png"
-ctl plover-remote 19 >/dev/null || fail "plover-remote refused"
-until_shot $PROCESSING_AREA "$WORK/processing_on.png" || fail "the remote state did not show Off (Rem)"
+changes_with $PROCESSING_AREA "the remote state did not show Off (Rem)" plover-remote 19
 window_shot "$SHOTS/plover_cobalt_remote_off.png"
-root_shot $PROCESSING_AREA "$WORK/processing_off.png"
-ctl plover-remote 0 >/dev/null
-until_shot $PROCESSING_AREA "$WORK/processing_off.png" || fail "Loudn. Correct did not come back"
+changes_with $PROCESSING_AREA "Loudn. Correct did not come back" plover-remote 0
 click_root $COBALT_TAB_X $COBALT_LIMIT
 settle
 window_shot "$SHOTS/plover_cobalt_limit.png"
@@ -146,11 +128,8 @@ until_shot $RESET_AREA "$WORK/reset.png" || fail "the Reset button did not go wi
 differs "$WORK/poll.png" "$WORK/no_reset.png" && fail "the side panel did not come back as it was"
 
 # ---- the library ----
-stores() { grep -cE 'RX 1 hvmsg [0-9a-f]{8}0000001400000007' "$WORK/unit.log"; }
-stores_above() { [ "$(stores)" -gt "$1" ]; }
 click_root $TAB_LIBRARY $TAB_ROW
-click_root $SUB_X $SUB_RECALL
-click_root $TYPE_X $TYPE_SCENE
+library_page $SUB_RECALL $TYPE_SCENE
 # A factory preset (user flag 0), then a user preset (1).
 click_root $FACTORY_X $STORAGE_Y
 settle
@@ -170,41 +149,17 @@ refused_recall plover scene
 unanswered_recall plover Plover
 
 # Store into the empty second row: at once, preset number 1; then over the used first row: asked first.
-click_root $SUB_X $SUB_STORE
-click_root $TYPE_X $TYPE_SCENE
-settle
+library_page $SUB_STORE $TYPE_SCENE
 click_root $ROW_X $((ROW_0 + ROW_STEP))
-before=$(stores)
 click_root $ACTION_X $ACTION_Y
 unit_saw 'RX 1 hvmsg [0-9a-f]{8}0000001400000007''00000000''00000001''00000000''00000001'
-click_root $ROW_X $ROW_0
-click_root $ACTION_X $ACTION_Y
-settle
-window_shot "$SHOTS/plover_store_question.png"
-[ "$(stores)" -eq $((before + 1)) ] || fail "the store over a user preset went out before its question"
-click_root $YES_X $YES_Y
-poll_until 50 stores_above $((before + 1)) || fail "Yes did not store over the user preset"
+store_over_asked $ROW_0 plover
 
-# Rename the third user group: "Group" opens the keyboard, Enter names group index 2 on the unit
-# (scene type 0, user 1, bank 0, group 2; "Rena" is the word 0x616e6552, its first character lowest).
-click_root $GROUP_ROW_X $((ROW_0 + 2 * ROW_STEP))
-click_root $GROUP_X $GROUP_Y
-settle
-xdotool key --repeat 40 --delay 20 BackSpace
-xdotool type --delay 50 "Renamed"
-settle
-window_shot "$SHOTS/plover_group_keyboard.png"
-xdotool key Return
-unit_saw 'RX 1 hvmsg [0-9a-f]{8}00000016[0-9a-f]{8}''00000000''00000001''00000000''00000002[0-9a-f]*616e6552'
-ctl plover-bank 0 1 0 | tee "$WORK/bank_after_rename.txt" | grep -q 'groups=[^|]*|[^|]*|Renamed' ||
-    fail "the unit's third group is not renamed: $(cat "$WORK/bank_after_rename.txt")"
-settle
-window_shot "$SHOTS/plover_group_renamed.png"
+# Rename the third user group of the scene type (0).
+rename_third_group plover 0
 
 # Delete the first preset of the first group: asked, then sent.
-click_root $SUB_X $SUB_DELETE
-click_root $TYPE_X $TYPE_SCENE
-settle
+library_page $SUB_DELETE $TYPE_SCENE
 click_root $GROUP_ROW_X $ROW_0
 click_root $ROW_X $ROW_0
 click_root $ACTION_X $ACTION_Y

@@ -18,10 +18,13 @@ E2E_NETNS=unit E2E_SIMS="UNIT MUTE" E2E_LIBS=unit_slot
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit that leaves a stage unanswered
 
-# Root coordinates (units/plover/PloverBall.cpp): the engine page area below the status bar, the
-# dialog over the middle of the ball with its OK button.
-PAGE=500x300+70+70
-NOTICE_OK_X=323; NOTICE_OK_Y=361
+# Root coordinates (units/plover/PloverBall.cpp): the dialog over the middle of the ball with its OK
+# button and its warning sign (the notice's; the conflict text's and the retrieval error's). The
+# pages' meters and radar move all the time, so a change is waited for where nothing else moves:
+# the engine editor's top left corner (the radar's black, the log page's face, the empty editor's
+# grey), the GPI cover's text.
+NOTICE_OK_X=323; NOTICE_OK_Y=361; NOTICE_SIGN="45 184"; DIALOG_SIGN="130 184"
+EDITOR_CORNER=60x18+138+74; GPI_TEXT=150x20+350+72
 CONFLICT_OK_X=323; CONFLICT_OK_Y=333
 ERROR_OK_X=323; ERROR_OK_Y=361
 DETECT="263 305"; REMOVE="383 305"
@@ -30,6 +33,7 @@ TITLE=120x30+140+4
 LOG_TAB="28 150"; FRAME_TAB="375 27"; SYSTEM_TAB="32 151"
 POWER_FIELD=115x50+144+217; FRAME_LAMPS=40x20+370+2
 INPUTS_9_16=100x80+80+230; ROUTE_BUTTON="97 406"; ROUTE_AREA=44x44+75+385
+ROUTE_WIRES=36x150+470+86   # the wires between the engines' outputs and the outputs, no meter in it
 FADER5_X=480; FADER_BOTTOM=664; FADER_TOP=480; FADER5=90x210+435+490
 REM_LAMP=45x15+202+147
 
@@ -38,14 +42,9 @@ readings_done() { [ "$(grep -c 'PloverSyncTask::RequestStage: REQ_DONE' "$WORK/s
 NAME=Booth_Plover_1
 GHOST=Ghost_Plover_2
 MUTED=Mute_Plover_3
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --status-version 2 --meter-ms 200 --keepalive-ms 1000 --log "$WORK/unit.log" --control "$WORK/ctl.sock" \
-    > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.3 --name "$MUTED" --device-id 0x12345699 --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --fault 'status:2 mute always' --log "$WORK/mute.log" \
-    > "$WORK/mute.out" 2>&1 & MUTE=$!
-wait_for "$WORK/mute.out" '^READY' 100 || fail "the second unit simulator did not start"
+start_unit plover --board sdi --status-version 2
+start_sim MUTE "second unit" --family plover --bind 10.77.0.3 --name "$MUTED" --device-id 0x12345699 --board sdi \
+    --meter-ms 200 --keepalive-ms 1000 --fault 'status:2 mute always' --log "$WORK/mute.log"
 
 unit_home E4 10.77.0.2,10.77.0.3 "$NAME" "$GHOST" "$MUTED"
 
@@ -54,40 +53,39 @@ wait_for "$WORK/unit.log" 'meter' 150 || fail "the reading did not reach the met
 click_root 70 30   # the portal: the first slot's ball
 wait_for "$WORK/syslog.txt" 'PloverSyncTask::RequestStage: REQ_DONE' 150 || fail "the reading did not end"
 sleep 1.5
+poll_until 50 sign_at $NOTICE_SIGN || fail "the newer-software notice did not show"
 window_shot "$SHOTS/plover_slot_notice.png"
-root_shot $PAGE "$WORK/notice.png"
 click_root $NOTICE_OK_X $NOTICE_OK_Y
-until_shot $PAGE "$WORK/notice.png" || fail "OK did not close the notice"
+poll_until 50 no_sign_at $NOTICE_SIGN || fail "OK did not close the notice"
 sleep 0.5
 window_shot "$SHOTS/plover_slot_m2.png"
 
 # M2 runs nothing on the unit: its editor becomes the empty one.
-root_shot $PAGE "$WORK/m2_egret.png"
+root_shot $EDITOR_CORNER "$WORK/m2_egret.png"
 click_root $LOG_TAB
-until_shot $PAGE "$WORK/m2_egret.png" || fail "the Log tab did not open the loudness log"
+until_shot $EDITOR_CORNER "$WORK/m2_egret.png" || fail "the Log tab did not open the loudness log"
 window_shot "$SHOTS/plover_slot_m2_log.png"
-root_shot $PAGE "$WORK/m2_log.png"
+root_shot $EDITOR_CORNER "$WORK/m2_log.png"
 ctl plover-algorithm 4 none >/dev/null || fail "plover-algorithm refused"
-until_shot $PAGE "$WORK/m2_log.png" || fail "the engine running nothing kept its log page"
+until_shot $EDITOR_CORNER "$WORK/m2_log.png" || fail "the engine running nothing kept its log page"
 differs "$WORK/poll.png" "$WORK/m2_egret.png" || fail "the editor did not follow the unit's algorithm"
 window_shot "$SHOTS/plover_slot_m2_none.png"
 
 # The GPI takes the processing: the cover over the page, gone with the lock.
-root_shot $PAGE "$WORK/unlocked.png"
+root_shot $GPI_TEXT "$WORK/unlocked.png"
 ctl plover-gpi 1 >/dev/null || fail "plover-gpi refused"
-until_shot $PAGE "$WORK/unlocked.png" || fail "the GPI lock did not cover the page"
+until_shot $GPI_TEXT "$WORK/unlocked.png" || fail "the GPI lock did not cover the page"
 window_shot "$SHOTS/plover_slot_gpi.png"
-root_shot $PAGE "$WORK/locked.png"
 ctl plover-gpi 0 >/dev/null
-until_shot $PAGE "$WORK/locked.png" || fail "the cover did not go with the lock"
+until_shot $GPI_TEXT "$WORK/unlocked.png" same || fail "the cover did not go with the lock"
 
 # The "Frame" page: its routing page follows a route set on the unit and the GPI lock.
 click_root $FRAME_TAB
 sleep 1
 window_shot "$SHOTS/plover_slot_routing.png"
-root_shot $PAGE "$WORK/routing.png"
+root_shot $ROUTE_WIRES "$WORK/routing.png"
 ctl plover-set 174 17 >/dev/null || fail "plover-set refused"   # output 1 from engine 2's first output
-until_shot $PAGE "$WORK/routing.png" || fail "the routing page did not show the unit's route"
+until_shot $ROUTE_WIRES "$WORK/routing.png" || fail "the routing page did not show the unit's route"
 window_shot "$SHOTS/plover_slot_routing_set.png"
 root_shot $ROUTE_AREA "$WORK/route_off.png"   # unlatched and uncovered
 ctl plover-set 2046 1 >/dev/null || fail "plover-set refused"
@@ -165,9 +163,9 @@ poll_until 150 readings_done 3 || fail "the unit's third reading did not end"
 until_shot $CONFLICT_OK_AREA "$WORK/before_conflict.png" || fail "the conflict text did not show"
 sleep 0.3
 window_shot "$SHOTS/plover_slot_conflict.png"
-root_shot $PAGE "$WORK/conflict.png"
+poll_until 50 sign_at $DIALOG_SIGN || fail "the conflict text showed no warning sign"
 click_root $CONFLICT_OK_X $CONFLICT_OK_Y
-until_shot $PAGE "$WORK/conflict.png" || fail "OK did not close the conflict text"
+poll_until 50 no_sign_at $DIALOG_SIGN || fail "OK did not close the conflict text"
 
 # The silent stage's tries have run out meanwhile (30 s after the reading began).
 wait_for "$WORK/syslog.txt" 'REQ_DONE - failed retrying on m_RequestStage' 400 || fail "the silent stage did not fail"
@@ -176,10 +174,10 @@ sleep 0.5
 window_shot "$SHOTS/plover_slot_select.png"
 click_root $SLOT_3
 sleep 0.7
+poll_until 50 sign_at $DIALOG_SIGN || fail "the retrieval error did not show"
 window_shot "$SHOTS/plover_slot_retrieval_error.png"
-root_shot $PAGE "$WORK/retrieval_error.png"
 click_root $ERROR_OK_X $ERROR_OK_Y
-until_shot $PAGE "$WORK/retrieval_error.png" || fail "OK did not close the retrieval error"
+poll_until 50 no_sign_at $DIALOG_SIGN || fail "OK did not close the retrieval error"
 
 detect_and_remove "$GHOST" "$SHOTS/plover_slot_not_detected.png"
 close_helm "$WORK/helm.out"

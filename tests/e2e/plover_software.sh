@@ -30,22 +30,15 @@ open_setup() {
     poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
     click_root 70 30   # the portal: the first slot's ball
     sleep 0.7
-    click_root $FRAME_TAB
-    sleep 0.7
-    click_root $SYSTEM_TAB
-    sleep 0.5
-    click_root $SETUP_TAB
-    sleep 0.7
+    open_setup_tab
     click_root $VERSION_TAB
     sleep 0.7
 }
 
 NAME=Booth_Plover_1
 software_files
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi \
-    --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0 \
-    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit plover --board sdi --reboot-ms 500 \
+    --ftp-root "$WORK/ftproot" --ftp-user helm --ftp-password Unit-Pass0
 
 # The unit runs 1.2.3; the version-info file names 1.4.0 as the latest, the archive carries it.
 printf 'DATE 2026.05.04\r\nIbis 2.0.1; 3.00.00; 3.00.00;\r\nPlover 1.0.2; 1.04.00; 1.04.00;\r\n' \

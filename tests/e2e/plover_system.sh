@@ -8,7 +8,7 @@
 # advanced off answered "Yes" writes 65, 59 and 64 in that order, and a label typed for output 9
 # reaches the unit. Screenshots of every page.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
-E2E_NETNS=unit E2E_SIMS=UNIT
+E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="unit_slot unit_system"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/plover/PloverBall.cpp, device/avocet/AvocetSystemContainer.cpp and the
@@ -25,10 +25,8 @@ CALIBRATE3="463 336"; SET_HI="381 263"; COVER_OK="563 332"
 # "next" arrow and its name field.
 IP_FIELD="280 192"; KEYPAD_CLEAR="399 306"; OUTPUT_ROW0="482 170"; NEXT="600 97"; LABEL_FIELD="300 97"
 
-ctl() { sim_ctl "$WORK/ctl.sock" "$@"; }
+# unit_slot.sh's click, with the window settled instead of a fixed pause.
 click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
-unit_saw() { wait_for "$WORK/unit.log" "$1" 80 || fail "the unit did not see: $1"; }
-io_writes() { grep -acE 'EV hvmsg.* io ' "$WORK/unit.log"; }
 readings() { grep -ac 'RequestStage: REQ_DONE' "$WORK/syslog.txt"; }
 open_system() {
     click_root $FRAME_TAB
@@ -39,18 +37,9 @@ open_system() {
 
 NAME=Booth_Plover_1
 ip addr add 10.77.0.9/24 brd 10.77.0.255 dev v1    # where the unit comes up after its new address
-/usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" --family plover --bind 10.77.0.2 --name "$NAME" --board sdi --fill zero \
-    --meter-ms 200 --keepalive-ms 1000 --reboot-ms 500 \
-    --log "$WORK/unit.log" --control "$WORK/ctl.sock" > "$WORK/unit.out" 2>&1 & UNIT=$!
-wait_for "$WORK/unit.out" '^READY' 100 || fail "the unit simulator did not start"
+start_unit plover --board sdi --fill zero --reboot-ms 500
 
-own_folders
-{
-    printf '[HostSetup]\r\nWindowSize=LARGE\r\n'
-    printf '[HelmSetup]\r\nHelmUtilityExtMode=DEBUGSERVER\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/syslog.txt"
-    printf 'UseSerialPortMask=0\r\nDevice1=%s\r\n' "$NAME"
-    printf '[RemoteSetup]\r\nIP1=10.77.0.2\r\n'
-} > "$XDG_DATA_HOME/Helm/Helm.ini"
+UNIT_HOME_MODE=DEBUGSERVER unit_home "" 10.77.0.2 "$NAME"
 
 start_helm_slot 93 Plover
 poll_until 300 grep -aq 'RequestStage: REQ_DONE' "$WORK/syslog.txt" || fail "the unit was not read"
@@ -70,20 +59,7 @@ click_root $SUB1
 settle
 [ "$(io_writes)" = "$writes" ] || fail "opening the I/O pages wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
 # Advanced on (no question), then off: "No" sends nothing, "Yes" the switch.
-click_root $SDI_ADVANCED
-unit_saw 'io sdi-advanced = 1'
-settle
-window_shot "$SHOTS/plover_system_io_sdi_advanced.png"
-writes=$(io_writes)
-click_root $SDI_ADVANCED
-settle
-window_shot "$SHOTS/plover_system_advanced_question.png"
-click_root $NO
-sleep 0.5
-[ "$(io_writes)" = "$writes" ] || fail "No wrote: $(grep -a 'EV hvmsg' "$WORK/unit.log" | tail -3)"
-click_root $SDI_ADVANCED
-click_root $YES
-unit_saw 'io sdi-advanced = 0'
+sdi_advanced_asked plover_system
 
 # The remote pages and the calibration cover.
 click_root $REMOTE_TAB
@@ -95,14 +71,7 @@ window_shot "$SHOTS/plover_system_remote_gpi.png"
 click_root $SUB3
 settle
 window_shot "$SHOTS/plover_system_remote_cal.png"
-ctl plover-gpi-voltage 3 4100 >/dev/null || fail "plover-gpi-voltage refused"
-sleep 0.5
-click_root $CALIBRATE3
-settle
-window_shot "$SHOTS/plover_system_calibration.png"
-click_root $SET_HI
-unit_saw 'gpi 3 hi-threshold = 4100'
-click_root $COVER_OK
+gpi3_hi_from_voltage plover plover_system
 click_root $SUB4
 settle
 window_shot "$SHOTS/plover_system_remote_gpo.png"
@@ -124,18 +93,7 @@ xdotool type --delay 80 "10.77.0.9"
 xdotool key Return
 settle
 window_shot "$SHOTS/plover_system_net_question.png"
-click_root $YES
-unit_saw 'net address = 10.77.0.9'
-settle
-window_shot "$SHOTS/plover_system_net_reboot_question.png"
-readings_before=$(readings)
-click_root $YES
-unit_saw 'address 10.77.0.2 -> 10.77.0.9'
-wait_for "$WORK/syslog.txt" 'SetNewIpAddr: new 10.77.0.9' 50 || fail "the link was not moved to the new address"
-poll_until 600 has_lines "$WORK/syslog.txt" 'RequestStage: REQ_DONE' $((readings_before + 1)) ||
-    fail "the unit was not linked again at its new address"
-settle
-window_shot "$SHOTS/plover_system_net_relinked.png"
+unit_moved_to_new_address $YES plover_system
 click_root $SUB4
 settle
 window_shot "$SHOTS/plover_system_labels_8.png"

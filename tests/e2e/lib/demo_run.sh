@@ -14,3 +14,11 @@ stop_demo() {
     [ -n "$FOLDER" ] && rm -rf "$FOLDER"
 }
 trap 'stop_demo; e2e_cleanup' EXIT
+# Ctrl+C to the demo: its whole group ends (15 s times PATIENCE), without a sanitizer report.
+interrupt_demo() {
+    kill -INT -- -"$DEMO"   # Ctrl+C
+    poll_until 150 has_ended "$DEMO"
+    wait "$DEMO"
+    DEMO=""
+    grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$WORK/demo.out" && fail "sanitizer report"
+}

@@ -5,10 +5,7 @@
 # root coordinates $2 $3 (a set's).
 open_speaker_set() {
     unit_home "" 10.77.0.2 "$NAME"
-    start_helm_slot "$1" Kestrel
-    readings_done() { grep -qE 'Kestrel ?SyncTask::RequestStage: REQ_DONE.?$' "$WORK/syslog.txt"; }
-    poll_until 150 readings_done || fail "the reading did not end"
-    click_root 70 30   # the portal: the first slot's ball
+    open_unit_ball "$1" Kestrel
     sleep 1
     ctl kestrel-set 1 1 >/dev/null || fail "kestrel-set refused"
     click_root 410 29   # the ball's Frame tab

@@ -59,3 +59,19 @@ start_helm_slot() {
     eval "$(xdotool getwindowgeometry --shell "$WID")"
     HELM_X=10; HELM_Y=26
 }
+
+# Starts the device simulator tests/sim/avocet_unit.py with the options $3... as the process whose
+# variable (one of E2E_SIMS) is $1, its output in WORK's file of that name (lower case) .out, and
+# waits for its READY; $2 names it in the failure.
+start_sim() {
+    local out="$WORK/${1,,}.out"
+    /usr/bin/python3 -B "$SRC/tests/sim/avocet_unit.py" "${@:3}" > "$out" 2>&1 &
+    printf -v "$1" %s $!
+    wait_for "$out" '^READY' 100 || fail "the $2 simulator did not start"
+}
+# The simulated unit UNIT of the family $1 named NAME at 10.77.0.2: meters every 200 ms, keep-alives
+# every second, its log WORK/unit.log, its control socket WORK/ctl.sock; further options $2....
+start_unit() {
+    start_sim UNIT unit --family "$1" --bind 10.77.0.2 --name "$NAME" --meter-ms 200 --keepalive-ms 1000 \
+        --log "$WORK/unit.log" --control "$WORK/ctl.sock" "${@:2}"
+}

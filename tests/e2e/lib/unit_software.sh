@@ -10,6 +10,16 @@ unit_saw() { wait_for "$WORK/unit.log" "$1" 50 || fail "the unit did not see: $1
 until_states() {
     poll_until 600 has_lines "$WORK/syslog.txt" "UISetUploadState: UPLOAD_STATE_$1[[:cntrl:]]*\$" "$2" || fail "no $1 (number $2)"
 }
+# On the unit's ball: the "Frame" tab, its "System" tab and the system page's "Setup" tab (the
+# script's FRAME_TAB, SYSTEM_TAB and SETUP_TAB).
+open_setup_tab() {
+    click_root $FRAME_TAB
+    sleep 0.7
+    click_root $SYSTEM_TAB
+    sleep 0.5
+    click_root $SETUP_TAB
+    sleep 0.7
+}
 answer_ok() { xdotool mousemove_relative 2 2; sleep 0.3; xdotool key Return; sleep 0.3; xdotool mousemove_relative -- -2 -2; }
 
 # software_files: the update folder and the program's login to the unit's file server.
