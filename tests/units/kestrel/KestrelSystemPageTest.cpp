@@ -14,6 +14,7 @@
 #include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
 #include "tests/ui/widgets/KitFixture.h"
+#include "ui/Surface.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelBall.h"
 #include "units/kestrel/KestrelSyncTask.h"
@@ -406,6 +407,42 @@ TEST_F(KestrelFrameTest, MadiGridWritesTheChannelAndFollowsTheUnit)
     PressTab(*io.AES());
     for (int f = 0; f < 6; ++f)
         EXPECT_FALSE(Overridden(f)) << f;
+}
+
+// Every routing change reaches the grid: with the selection kept, only the cell whose number
+// changed is drawn again (the fader keeps its override and the page its look).
+TEST_F(KestrelFrameTest, MadiGridRedrawsOnlyTheCellsThatChange)
+{
+    KestrelSystemPage::IOPage& io = ShowIO(1);
+    KestrelSystemPage::IOPage::MADIPage& madi = io.MADI();
+    PressTab(madi);
+    ASSERT_TRUE(madi.IsShown());
+    ASSERT_TRUE(root.CreateSurface(false, false));
+    Surface& surface = *root.GetSurface();
+    const auto drawnAgain = [&surface](const UiBall& ball) {
+        UiRect at = ball.GetClientRect();
+        for (const UiBall* b = &ball; b->GetParent(); b = b->GetParent()) {
+            at.left += b->GetRect().left;
+            at.right += b->GetRect().left;
+            at.top += b->GetRect().top;
+            at.bottom += b->GetRect().top;
+        }
+        for (const UiRect& dirty : surface.DirtyList()) {
+            UiRect overlap;
+            if (overlap.Intersect(at, dirty))
+                return true;
+        }
+        return false;
+    };
+    ball.DistributeChangedParams();   // the ball's own first-pass redraws (its name, the dialog)
+    surface.RemoveDirtyRect(nullptr);
+    Report(2, 0, 335, 7);   // MADI channel 4 carries MADI input 8; channel 1 stays selected
+    ball.DistributeChangedParams();
+    madi.Tick(++ticks, TickClock::NowMs());
+    ASSERT_EQ(madi.GetSelected(), 0);
+    EXPECT_EQ(madi.CellValue(3).Text(), "8");
+    for (int k = 0; k < KestrelSystemPage::IOPage::MADIPage::CELLS; ++k)
+        EXPECT_EQ(drawnAgain(madi.Cell(k)), k == 3) << k;
 }
 
 }  // namespace
