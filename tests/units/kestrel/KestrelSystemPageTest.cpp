@@ -13,8 +13,8 @@
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
+#include "tests/ui/SurfaceDirt.h"
 #include "tests/ui/widgets/KitFixture.h"
-#include "ui/Surface.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelBall.h"
 #include "units/kestrel/KestrelSyncTask.h"
@@ -419,21 +419,6 @@ TEST_F(KestrelFrameTest, MadiGridRedrawsOnlyTheCellsThatChange)
     ASSERT_TRUE(madi.IsShown());
     ASSERT_TRUE(root.CreateSurface(false, false));
     Surface& surface = *root.GetSurface();
-    const auto drawnAgain = [&surface](const UiBall& ball) {
-        UiRect at = ball.GetClientRect();
-        for (const UiBall* b = &ball; b->GetParent(); b = b->GetParent()) {
-            at.left += b->GetRect().left;
-            at.right += b->GetRect().left;
-            at.top += b->GetRect().top;
-            at.bottom += b->GetRect().top;
-        }
-        for (const UiRect& dirty : surface.DirtyList()) {
-            UiRect overlap;
-            if (overlap.Intersect(at, dirty))
-                return true;
-        }
-        return false;
-    };
     ball.DistributeChangedParams();   // the ball's own first-pass redraws (its name, the dialog)
     surface.RemoveDirtyRect(nullptr);
     Report(2, 0, 335, 7);   // MADI channel 4 carries MADI input 8; channel 1 stays selected
@@ -442,7 +427,7 @@ TEST_F(KestrelFrameTest, MadiGridRedrawsOnlyTheCellsThatChange)
     ASSERT_EQ(madi.GetSelected(), 0);
     EXPECT_EQ(madi.CellValue(3).Text(), "8");
     for (int k = 0; k < KestrelSystemPage::IOPage::MADIPage::CELLS; ++k)
-        EXPECT_EQ(drawnAgain(madi.Cell(k)), k == 3) << k;
+        EXPECT_EQ(uitest::IsDrawnAgain(surface, madi.Cell(k)), k == 3) << k;
 }
 
 }  // namespace
