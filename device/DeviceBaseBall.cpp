@@ -215,15 +215,17 @@ void DeviceBaseBall::SetFaderOverride(int fader, const FaderAssignment* assignme
         ParamGroupBase* group = GetParamGroup(a.address.type, a.address.group);
         return group ? group->GetParam(a.address.id) : nullptr;
     };
-    if (m_overrideSet[fader]) {
-        if (Param* old = paramOf(m_overrides[fader]))
-            old->SetSelected(false);
-    }
+    // The selection mark moves only when the parameter does: a page that gives a fader the same
+    // override again on each change would otherwise redraw every owner of the parameter's links.
+    Param* const old = m_overrideSet[fader] ? paramOf(m_overrides[fader]) : nullptr;
+    Param* const next = assignment ? paramOf(*assignment) : nullptr;
+    if (old && old != next)
+        old->SetSelected(false);
     m_overrideSet[fader] = assignment != nullptr;
     if (assignment) {
         m_overrides[fader] = *assignment;
-        if (Param* param = paramOf(*assignment))
-            param->SetSelected(true);
+        if (next && (next != old || !next->IsSelected()))
+            next->SetSelected(true);
     } else {
         m_overrides[fader] = FaderAssignment{};
         style = FADER_STYLE_NORMAL;

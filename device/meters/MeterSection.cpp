@@ -205,8 +205,12 @@ void MeterSection::SetMeterBarOn(int32_t index, bool on)
 {
     if (index < 0 || static_cast<size_t>(index) >= m_strips.size())
         return;
-    m_strips[static_cast<size_t>(index)]->SetBarOn(on);
-    m_strips[static_cast<size_t>(index)]->Invalidate();
+    MeterStrip& strip = *m_strips[static_cast<size_t>(index)];
+    // Views set their bars again on every meter refresh: an unchanged bar draws nothing new.
+    if (strip.IsBarOn() == on)
+        return;
+    strip.SetBarOn(on);
+    strip.Invalidate();
 }
 
 void MeterSection::SetMeterId(int32_t index, uint8_t meterId)

@@ -55,7 +55,7 @@ public:
     void SetRangeShift(int16_t n);
     void SetInverted(bool on);
     void SetSecondaryMeter(bool on, int32_t idOffset);
-    // One strip; an index outside the strips is ignored.
+    // One strip; an index outside the strips is ignored. The strip is redrawn when its bar changes.
     void SetMeterBarOn(int32_t index, bool on);
     void SetMeterId(int32_t index, uint8_t meterId);
     // Gain strips: the offset is value - 30 dB below 30 dB, else 0; the strip is redrawn at once.

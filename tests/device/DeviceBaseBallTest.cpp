@@ -429,6 +429,36 @@ TEST_F(DeviceFaderTest, AnOverrideMovesTheSelectionMark)
     EXPECT_EQ(device->GetFaderField(3)->GetStyle(), 2);
 }
 
+// A page that gives a fader the same override on every change of its parameters leaves the mark
+// as it is: the owners of the parameter's links are not drawn again for it.
+TEST_F(DeviceFaderTest, TheSameOverrideAgainRedrawsNoOwnerOfTheParameter)
+{
+    struct CountingBall : UiBall {
+        void Invalidate(const UiRect* rect, bool updateNow, bool force) override
+        {
+            ++invalidations;
+            UiBall::Invalidate(rect, updateNow, force);
+        }
+        int invalidations = 0;
+    } owner;
+    ParamLink link;
+    link.SetOwner(&owner);
+    link.Bind(device->P(P_LEVEL));
+    FaderAssignment level = device->Address(P_LEVEL);
+    FaderAssignment five = device->Address(P_FIVE);
+    device->SetFaderOverride(3, &level, 3);
+    const int marked = owner.invalidations;
+    EXPECT_GT(marked, 0);
+    device->SetFaderOverride(3, &level, 3);
+    device->SetFaderOverride(3, &level, 3);
+    EXPECT_EQ(owner.invalidations, marked);
+    EXPECT_TRUE(device->P(P_LEVEL)->IsSelected());
+    device->SetFaderOverride(3, &five, 3);
+    EXPECT_GT(owner.invalidations, marked);   // the mark leaves the parameter
+    EXPECT_FALSE(device->P(P_LEVEL)->IsSelected());
+    EXPECT_TRUE(device->P(P_FIVE)->IsSelected());
+}
+
 TEST_F(DeviceFaderTest, ReleaseSelectionFreesOnlyTheParameterOnTheLastFader)
 {
     device->AssignFaderFromField(&field, DeviceBaseBall::TOUCHED_FADER);

@@ -96,7 +96,7 @@ void InViewPanel::UpdateTitle()
     if (m_labelMode)
         return;
     const int32_t source = Value(Task::PRESET_IN, SOURCE);
-    m_title.SetText(source >= 0 && source < 3 ? kSourceNames[source] : "", true);
+    SetTitle(source >= 0 && source < 3 ? kSourceNames[source] : "");
 }
 
 void InViewPanel::UpdateMeterIds()

@@ -47,6 +47,12 @@ void KestrelStripPanel::SetStripIds(const kestrel::StripIds& ids)
     }
 }
 
+void KestrelStripPanel::SetTitle(const char* text)
+{
+    if (m_title.Text() != text)
+        m_title.SetText(text, true);
+}
+
 void KestrelStripPanel::ShowLabelsOrTitle(bool labels)
 {
     m_labels.SetVisible(labels);

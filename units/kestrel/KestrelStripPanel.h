@@ -27,6 +27,8 @@ protected:
     void SetStripIds(const kestrel::StripIds& ids);
     // The label mode: labels shown and the title hidden, or the reverse.
     void ShowLabelsOrTitle(bool labels);
+    // The title's text; redrawn only when it changes (the views set it on each change of their links).
+    void SetTitle(const char* text);
     int32_t Value(uint8_t type, int32_t id) { return KestrelViewLinks::Value(this, type, id); }
 
     KestrelViewLinks m_links;

@@ -598,6 +598,8 @@ void KestrelSystemPage::IOPage::MADIPage::UpdateSelection()
         && following.address.type == ROUTER_TYPE && following.address.group == ROUTER_GROUP
         && following.address.id >= P_MADI_INPUT_FIRST && following.address.id < P_MADI_INPUT_FIRST + CELLS)
         AssignFader(FOLLOWING_FADER, P_MADI_INPUT_FIRST + s);
+    // Every routing change and every change of the page's links comes here: only the cells whose
+    // look or number changed are redrawn (the colour setters redraw on a change themselves).
     for (int32_t k = 0; k < CELLS; ++k) {
         const auto at = static_cast<size_t>(k);
         const bool selected = k == s;
@@ -606,10 +608,13 @@ void KestrelSystemPage::IOPage::MADIPage::UpdateSelection()
         m_values[at].SetColor(ThemeColor(COLOR_FACE_TEXT));
         char value[16];
         std::snprintf(value, sizeof value, "%i", static_cast<int>(RouterWord(P_MADI_INPUT_FIRST + k) + 1));
-        m_values[at].SetText(value, true);
-        m_cells[at].Invalidate();
+        if (m_values[at].Text() != value)
+            m_values[at].SetText(value, true);
     }
-    m_links[4].Bind(ParamOf(m_device, ROUTER_TYPE, ROUTER_GROUP, P_MADI_INPUT_FIRST + s));
+    // A bind redraws the whole page: only a new channel's parameter is bound.
+    Param* input = ParamOf(m_device, ROUTER_TYPE, ROUTER_GROUP, P_MADI_INPUT_FIRST + s);
+    if (input != m_links[4].GetParam())
+        m_links[4].Bind(input);
 }
 
 void KestrelSystemPage::IOPage::MADIPage::UpdateStatusLight()

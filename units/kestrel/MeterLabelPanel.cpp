@@ -46,7 +46,11 @@ bool MeterLabelPanel::Create(int32_t x, int32_t y, int32_t width, int32_t height
 
 void MeterLabelPanel::ShowLayout(int32_t layout)
 {
-    m_layout = std::clamp(layout, 0, kestrel::LABEL_LAYOUTS - 1);
+    // The output view asks again on each change of its links (the monitor level among them).
+    const int32_t shown = std::clamp(layout, 0, kestrel::LABEL_LAYOUTS - 1);
+    if (shown == m_layout)
+        return;
+    m_layout = shown;
     UpdateVisibility();
 }
 

@@ -114,7 +114,7 @@ void OutViewPanel::UpdateTitle()
         m_labels.ShowLayout(kestrel::LabelLayoutOf(SetFormat(set), set == HEADPHONES));
         return;
     }
-    m_title.SetText(set >= 0 && set <= HEADPHONES ? kSetNames[set] : "", true);
+    SetTitle(set >= 0 && set <= HEADPHONES ? kSetNames[set] : "");
 }
 
 void OutViewPanel::UpdateMeterIds()

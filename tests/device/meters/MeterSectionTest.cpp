@@ -226,6 +226,12 @@ TEST_F(MeterSectionTest, SettingsReachTheStrips)
     EXPECT_FALSE(section->Strip(1)->IsBarOn());
     EXPECT_TRUE(section->Strip(0)->IsBarOn());
     EXPECT_EQ(panel.log.size(), 1u);
+    // A bar set again as it is (a view does so on every meter refresh) redraws nothing.
+    panel.log.clear();
+    section->SetMeterBarOn(1, false);
+    section->SetMeterBarOn(0, true);
+    EXPECT_TRUE(panel.log.empty());
+    EXPECT_FALSE(section->Strip(1)->IsBarOn());
     for (const int32_t index : {-1, 3, 100}) {
         SCOPED_TRACE(index);
         section->SetMeterBarOn(index, false);

@@ -1,9 +1,13 @@
 #include "units/kestrel/DeviceMainPage.h"
 
+#include "tests/ui/SurfaceDirt.h"
 #include "tests/units/kestrel/KestrelMainFixture.h"
 #include "ui/ThemeWords.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace DeviceMainPageTestLocal {
@@ -149,6 +153,37 @@ TEST_F(KestrelMainPage, OutputStripLevelTextCutAndAbsoluteDisplay)
     EXPECT_EQ(out.LevelText().Text(), "-.- dB SPL");
     Set(Task::PRESET_IN, 597, 3);   // the phones fall back to the relative text
     EXPECT_EQ(out.LevelText().Text(), "-119.0 dB");
+}
+
+// The monitor level is the page's busiest word: a change draws the level text and the status lamps
+// (the strip redraws them on each change of its words) again, and nothing else: not the strip's
+// unchanged title or channel labels, nor its meters on the meter refresh that follows.
+TEST_F(KestrelMainPage, TheMonitorLevelRedrawsItsTextAndTheLampsOnly)
+{
+    OutViewPanel& out = Page().OutView();
+    Report(Task::PRESET_OUT, 695, 4);   // set 1 in 5.1
+    Report(Task::PRESET_IN, 597, 0);
+    Set(Task::PRESET_IN, 585, 84);
+    Tick();
+    ball->SetVisible(true);   // shown in its slot: its redraws reach the root
+    ASSERT_TRUE(root.CreateSurface(false, false));
+    Surface& surface = *root.GetSurface();
+    std::vector<UiRect> expected = {uitest::RectInRoot(out.LevelText())};
+    for (int n = 0; n < OutViewPanel::STATUS_LAMPS; ++n)
+        expected.push_back(uitest::RectInRoot(out.StatusLamp(n)));
+    for (const bool labels : {false, true}) {
+        SCOPED_TRACE(labels ? "labels" : "title");
+        out.ShowChannelLabels(labels);
+        Distribute();
+        surface.RemoveDirtyRect(nullptr);
+        Set(Task::PRESET_IN, 585, labels ? 90 : 100);
+        Tick();
+        EXPECT_TRUE(uitest::IsDrawnAgain(surface, out.LevelText()));
+        for (const UiRect& dirty : surface.DirtyList())
+            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                    [&dirty](const UiRect& r) { return uitest::Within(dirty, r); }))
+                << dirty.left << "," << dirty.top << " " << dirty.right << "," << dirty.bottom;
+    }
 }
 
 TEST_F(KestrelMainPage, InputStripTitleMetersAndBargraphs)

@@ -17,7 +17,9 @@
 #include "tests/support/WatchedClock.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/PanelBall.h"
 #include "units/kestrel/KestrelAlgoGaugeBall.h"
+#include "units/kestrel/KestrelMonitor.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
 #include <gtest/gtest.h>
@@ -645,6 +647,46 @@ TEST_F(KestrelBallLink, TheSystemGroupKeepsTheFirstBoardTheReadingFound)
     ball->DistributeChangedParams();
     EXPECT_EQ(system.GetIOMode(), KestrelParamGroupSysGlobal::IO_AES);
     EXPECT_EQ(system.GetParamMax(ball.get(), 195), 9);
+}
+
+// The strip's eight meters read the monitor out (62..69) until the reading is done, then the
+// monitored source's (54 + 16s ..), and follow a new source.
+TEST_F(KestrelBallLink, TheStripsMetersFollowTheMonitoredSourceOnceTheReadingIsDone)
+{
+    Open({});
+    PanelBall place;
+    ASSERT_TRUE(place.Create(0, 0, 200, 75, COLOR_PANEL, 0, &root));
+    ball->CreateMonitor(&place);
+    auto* strip = dynamic_cast<KestrelMonitor*>(ball->GetMonitor());
+    ASSERT_NE(strip, nullptr);
+    const auto meters = [strip] {
+        std::vector<int32_t> ids;
+        for (int k = 0; k < AvocetUnitMonitor::METER_ROWS; ++k)
+            ids.push_back(strip->GetStrip(0, k).MeterId());
+        return ids;
+    };
+    const auto from = [](int32_t first) {
+        std::vector<int32_t> ids;
+        for (int32_t k = 0; k < AvocetUnitMonitor::METER_ROWS; ++k)
+            ids.push_back(first + k);
+        return ids;
+    };
+    EXPECT_EQ(meters(), from(62));
+    strip->SetupMeters();
+    EXPECT_EQ(meters(), from(62)) << "not before the reading is done";
+    ASSERT_TRUE(ReadingsEnded(1)) << log.All();
+    ball->DistributeChangedParams();
+    strip->Notify(NOTIFY_PAGE_ACTIVE, strip, 1);
+    const int32_t source = ball->GetParamValue(KestrelSyncTask::PRESET_IN, 0, KestrelMonitor::SOURCE);
+    ASSERT_GE(source, 0);
+    ASSERT_LT(source, 3);
+    EXPECT_EQ(strip->GetSource(), source);
+    EXPECT_EQ(meters(), from(54 + 16 * source));
+    const int32_t next = (source + 1) % 3;
+    ball->ChangeParamValue(KestrelSyncTask::PRESET_IN, 0, KestrelMonitor::SOURCE, next);
+    ball->DistributeChangedParams();
+    EXPECT_EQ(strip->GetSource(), next);
+    EXPECT_EQ(meters(), from(54 + 16 * next));
 }
 
 }  // namespace

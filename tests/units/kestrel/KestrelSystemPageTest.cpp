@@ -13,6 +13,7 @@
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
+#include "tests/ui/SurfaceDirt.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelBall.h"
@@ -406,6 +407,27 @@ TEST_F(KestrelFrameTest, MadiGridWritesTheChannelAndFollowsTheUnit)
     PressTab(*io.AES());
     for (int f = 0; f < 6; ++f)
         EXPECT_FALSE(Overridden(f)) << f;
+}
+
+// Every routing change reaches the grid: with the selection kept, only the cell whose number
+// changed is drawn again (the fader keeps its override and the page its look).
+TEST_F(KestrelFrameTest, MadiGridRedrawsOnlyTheCellsThatChange)
+{
+    KestrelSystemPage::IOPage& io = ShowIO(1);
+    KestrelSystemPage::IOPage::MADIPage& madi = io.MADI();
+    PressTab(madi);
+    ASSERT_TRUE(madi.IsShown());
+    ASSERT_TRUE(root.CreateSurface(false, false));
+    Surface& surface = *root.GetSurface();
+    ball.DistributeChangedParams();   // the ball's own first-pass redraws (its name, the dialog)
+    surface.RemoveDirtyRect(nullptr);
+    Report(2, 0, 335, 7);   // MADI channel 4 carries MADI input 8; channel 1 stays selected
+    ball.DistributeChangedParams();
+    madi.Tick(++ticks, TickClock::NowMs());
+    ASSERT_EQ(madi.GetSelected(), 0);
+    EXPECT_EQ(madi.CellValue(3).Text(), "8");
+    for (int k = 0; k < KestrelSystemPage::IOPage::MADIPage::CELLS; ++k)
+        EXPECT_EQ(uitest::IsDrawnAgain(surface, madi.Cell(k)), k == 3) << k;
 }
 
 }  // namespace

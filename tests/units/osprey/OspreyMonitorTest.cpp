@@ -1,5 +1,6 @@
 #include "units/osprey/OspreyMonitor.h"
 
+#include "device/meters/MeterStrip.h"
 #include "tests/device/avocet/UnitBallFixture.h"
 #include "units/osprey/OspreyBall.h"
 #include "units/osprey/OspreySyncTask.h"
@@ -24,10 +25,26 @@ protected:
     }
 };
 
+// Row i: the router level bar (module 2, meter i + 1) 53 pixels in from the right at 9i + 3, 40 by
+// 6, and the square indicator of module 5 (meter i + 1), 13 by 13 at the right edge at 9i.
 TEST_F(OspreyMonitorTest, TheStripIsTheOspreysWithItsBarsAndIndicators)
 {
     ASSERT_NE(dynamic_cast<OspreyMonitor*>(ball->GetMonitor()), nullptr);
     EXPECT_TRUE(Strip().HasMeters());
+    const int32_t w = Strip().Width();
+    for (int i = 0; i < AvocetUnitMonitor::METER_ROWS; ++i) {
+        SCOPED_TRACE(i);
+        const MeterStrip& bar = Strip().GetStrip(0, i);
+        EXPECT_EQ(bar.MeterType(), MeterStrip::TYPE_LEVEL);
+        EXPECT_EQ(bar.Module(), 2);
+        EXPECT_EQ(bar.MeterId(), i + 1);
+        EXPECT_EQ(bar.GetRect(), UiRect(w - 53, 9 * i + 3, w - 13, 9 * i + 9));
+        const MeterStrip& indicator = Strip().GetStrip(1, i);
+        EXPECT_EQ(indicator.MeterType(), MeterStrip::TYPE_LAMP);
+        EXPECT_EQ(indicator.Module(), 5);
+        EXPECT_EQ(indicator.MeterId(), i + 1);
+        EXPECT_EQ(indicator.GetRect(), UiRect(w - 13, 9 * i, w, 9 * i + 13));
+    }
 }
 
 // The clock box reads the Osprey's words: I/O bypass 39, the AES board's clock master 41, the lock
