@@ -4,7 +4,7 @@
 # which asks the unit for the whole history (the unit receives the read) and turns while the unit
 # measures; a jump of the radar past the ten newest values asks the skipped entries. Stats, Setup
 # and Main pages are drawn; under the GPI lock (10047) the engine page's cover comes over Main and
-# Radar but not over Stats or Setup. The main page's meter view
+# Radar but not over Stats or Setup; at 96 kHz the editor is covered. The main page's meter view
 # shows M1's radar, and "Page" "2" its statistics with the 7.1 source's true-peak section while the
 # input strip shows channel labels. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -126,6 +126,9 @@ for tab in STATS SETUP; do
     settle
 done
 ctl kestrel-set 10047 0 >/dev/null
+# The unit's meter messages carry the lock too, and one sent before a change may arrive after the
+# unit's push of it and hold the old value until the next: Radar is shown once a few have come.
+nap 0.5
 # The radar stands still (its meter stopped above), so only the cover changes its middle.
 click_root $GAUGE_TAB_X $GAUGE_RADAR
 settle
@@ -133,8 +136,41 @@ root_shot $COVER_AREA "$WORK/radar_open.png"
 ctl kestrel-set 10047 1 >/dev/null
 until_shot $COVER_AREA "$WORK/radar_open.png" || fail "the GPI cover did not come over Radar"
 window_shot "$SHOTS/kestrel_gauge_m2_radar_locked.png"
+# Unlocked, the middle is the open radar again, and stays so past a few meter messages: the GPI
+# cover looks there as the 96 kHz cover does.
 ctl kestrel-set 10047 0 >/dev/null
+until_shot $COVER_AREA "$WORK/radar_open.png" same || fail "the GPI cover stayed when the lock was lifted"
+nap 0.5
 settle
+until_shot $COVER_AREA "$WORK/radar_open.png" same || fail "the GPI cover came back"
 
+# 96 kHz: shown again, M2's editor is covered; at 48 kHz again it is not. The cover follows a show,
+# and the unit's new rate reaches the program at its next pass, which a loaded machine delays: M2
+# is shown again (through the Main page) until its middle changes. Each page is waited for on the
+# screen (the middle leaves the look before the click), so that the Main page is never taken for
+# M2's cover; with "open" M2's middle must be the open radar again.
+reshown() {
+    root_shot $COVER_AREA "$WORK/before_main.png"
+    click_root $MAIN_TAB
+    settle
+    until_shot $COVER_AREA "$WORK/before_main.png" || return 1
+    settle
+    root_shot $COVER_AREA "$WORK/main_middle.png"
+    click_root $M2_TAB
+    settle
+    until_shot $COVER_AREA "$WORK/main_middle.png" || return 1
+    settle
+    if [ "${1:-}" = open ]; then
+        ! shot_differs $COVER_AREA "$WORK/radar_open.png"
+    else
+        shot_differs $COVER_AREA "$WORK/radar_open.png"
+    fi
+}
+ctl kestrel-rate 96 >/dev/null || fail "kestrel-rate refused"
+poll_until 20 reshown || fail "the editor was not covered at 96 kHz"
+window_shot "$SHOTS/kestrel_gauge_m2_96k.png"
+ctl kestrel-rate 48 >/dev/null
+poll_until 20 reshown open || fail "the 96 kHz cover stayed at 48 kHz"
+window_shot "$SHOTS/kestrel_gauge_m2_48k.png"
 close_helm "$WORK/helm.out"
 echo "PASS"
