@@ -104,6 +104,20 @@ ctl kestrel-gauge 2 stop >/dev/null
 click_root $GAUGE_TAB_X $GAUGE_SETUP
 settle
 window_shot "$SHOTS/kestrel_gauge_m2_setup.png"
+# The radar stands still from here on (its meter stopped above): its open middle, before any lock,
+# is what M2's middle is without a cover. Shown, the radar asks the unit for its whole history and
+# draws what comes: the middle is taken once it holds still.
+click_root $GAUGE_TAB_X $GAUGE_RADAR
+settle
+root_shot $COVER_AREA "$WORK/radar_open.png"
+held_still() {
+    nap 0.5
+    settle
+    shot_differs $COVER_AREA "$WORK/radar_open.png" || return 0
+    cp "$WORK/poll.png" "$WORK/radar_open.png"
+    return 1
+}
+poll_until 10 held_still || fail "M2's radar did not hold still"
 click_root $GAUGE_TAB_X $GAUGE_MAIN
 settle
 window_shot "$SHOTS/kestrel_gauge_m2_main.png"
@@ -126,18 +140,14 @@ for tab in STATS SETUP; do
     settle
 done
 ctl kestrel-set 10047 0 >/dev/null
-# The unit's meter messages carry the lock too, and one sent before a change may arrive after the
-# unit's push of it and hold the old value until the next: Radar is shown once a few have come.
-nap 0.5
-# The radar stands still (its meter stopped above), so only the cover changes its middle.
 click_root $GAUGE_TAB_X $GAUGE_RADAR
 settle
-root_shot $COVER_AREA "$WORK/radar_open.png"
 ctl kestrel-set 10047 1 >/dev/null
 until_shot $COVER_AREA "$WORK/radar_open.png" || fail "the GPI cover did not come over Radar"
 window_shot "$SHOTS/kestrel_gauge_m2_radar_locked.png"
-# Unlocked, the middle is the open radar again, and stays so past a few meter messages: the GPI
-# cover looks there as the 96 kHz cover does.
+# Unlocked, the middle is the open radar again, and stays so past a few meter messages (they carry
+# the lock too, and one sent before the change may come after the unit's push of it and hold the
+# old lock until the next): the GPI cover looks there as the 96 kHz cover does.
 ctl kestrel-set 10047 0 >/dev/null
 until_shot $COVER_AREA "$WORK/radar_open.png" same || fail "the GPI cover stayed when the lock was lifted"
 nap 0.5
