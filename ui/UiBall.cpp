@@ -199,6 +199,9 @@ bool UiBall::OnMouseMove(uint32_t flags, int32_t x, int32_t y)
 
 bool UiBall::OnLButtonDblClk(uint32_t flags, int32_t x, int32_t y)
 {
+    // Routed as a press is: a child shown under the still pointer since the first click (the
+    // hover went with the child it replaced) takes the second.
+    UpdateHover(x, y);
     UiBall* target = RouteTarget();
     if (!target)
         return false;

@@ -4,7 +4,7 @@
 # which asks the unit for the whole history (the unit receives the read) and turns while the unit
 # measures; a jump of the radar past the ten newest values asks the skipped entries. Stats, Setup
 # and Main pages are drawn; under the GPI lock (10047) the engine page's cover comes over Main and
-# Radar but not over Stats or Setup. The main page's meter view
+# Radar but not over Stats or Setup; at 96 kHz the editor is covered. The main page's meter view
 # shows M1's radar, and "Page" "2" its statistics with the 7.1 source's true-peak section while the
 # input strip shows channel labels. Screenshots of every step.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
@@ -104,6 +104,20 @@ ctl kestrel-gauge 2 stop >/dev/null
 click_root $GAUGE_TAB_X $GAUGE_SETUP
 settle
 window_shot "$SHOTS/kestrel_gauge_m2_setup.png"
+# The radar stands still from here on (its meter stopped above): its open middle, before any lock,
+# is what M2's middle is without a cover. Shown, the radar asks the unit for its whole history and
+# draws what comes: the middle is taken once it holds still.
+click_root $GAUGE_TAB_X $GAUGE_RADAR
+settle
+root_shot $COVER_AREA "$WORK/radar_open.png"
+held_still() {
+    nap 0.5
+    settle
+    shot_differs $COVER_AREA "$WORK/radar_open.png" || return 0
+    cp "$WORK/poll.png" "$WORK/radar_open.png"
+    return 1
+}
+poll_until 10 held_still || fail "M2's radar did not hold still"
 click_root $GAUGE_TAB_X $GAUGE_MAIN
 settle
 window_shot "$SHOTS/kestrel_gauge_m2_main.png"
@@ -126,15 +140,47 @@ for tab in STATS SETUP; do
     settle
 done
 ctl kestrel-set 10047 0 >/dev/null
-# The radar stands still (its meter stopped above), so only the cover changes its middle.
 click_root $GAUGE_TAB_X $GAUGE_RADAR
 settle
-root_shot $COVER_AREA "$WORK/radar_open.png"
 ctl kestrel-set 10047 1 >/dev/null
 until_shot $COVER_AREA "$WORK/radar_open.png" || fail "the GPI cover did not come over Radar"
 window_shot "$SHOTS/kestrel_gauge_m2_radar_locked.png"
+# Unlocked, the middle is the open radar again, and stays so past a few meter messages (they carry
+# the lock too, and one sent before the change may come after the unit's push of it and hold the
+# old lock until the next): the GPI cover looks there as the 96 kHz cover does.
 ctl kestrel-set 10047 0 >/dev/null
+until_shot $COVER_AREA "$WORK/radar_open.png" same || fail "the GPI cover stayed when the lock was lifted"
+nap 0.5
 settle
+until_shot $COVER_AREA "$WORK/radar_open.png" same || fail "the GPI cover came back"
 
+# 96 kHz: shown again, M2's editor is covered; at 48 kHz again it is not. The cover follows a show,
+# and the unit's new rate reaches the program at its next pass, which a loaded machine delays: M2
+# is shown again (through the Main page) until its middle changes. Each page is waited for on the
+# screen (the middle leaves the look before the click), so that the Main page is never taken for
+# M2's cover; with "open" M2's middle must be the open radar again.
+reshown() {
+    root_shot $COVER_AREA "$WORK/before_main.png"
+    click_root $MAIN_TAB
+    settle
+    until_shot $COVER_AREA "$WORK/before_main.png" || return 1
+    settle
+    root_shot $COVER_AREA "$WORK/main_middle.png"
+    click_root $M2_TAB
+    settle
+    until_shot $COVER_AREA "$WORK/main_middle.png" || return 1
+    settle
+    if [ "${1:-}" = open ]; then
+        ! shot_differs $COVER_AREA "$WORK/radar_open.png"
+    else
+        shot_differs $COVER_AREA "$WORK/radar_open.png"
+    fi
+}
+ctl kestrel-rate 96 >/dev/null || fail "kestrel-rate refused"
+poll_until 20 reshown || fail "the editor was not covered at 96 kHz"
+window_shot "$SHOTS/kestrel_gauge_m2_96k.png"
+ctl kestrel-rate 48 >/dev/null
+poll_until 20 reshown open || fail "the 96 kHz cover stayed at 48 kHz"
+window_shot "$SHOTS/kestrel_gauge_m2_48k.png"
 close_helm "$WORK/helm.out"
 echo "PASS"

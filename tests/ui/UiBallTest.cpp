@@ -223,6 +223,20 @@ TEST_F(TreeTest, UnhandledDoubleClickActsAsAPress)
     EXPECT_FALSE(root.OnLButtonDblClk(1, 60, 60));
 }
 
+// A first click that hides the button under the pointer and shows another in its place (a page's
+// "Page" button): a quick second click comes as a double click, and goes to the one now there.
+TEST_F(TreeTest, ADoubleClickGoesWhereAPressWouldWhenTheHoveredChildWasReplaced)
+{
+    Probe other{ log, "other" };
+    ASSERT_TRUE(other.Create(5, 10, 10, 30, 20, 0, false, &panel));
+    root.OnMouseMove(0, 15, 15);
+    button.SetVisible(false);
+    other.SetVisible(true);
+    log.clear();
+    EXPECT_TRUE(root.OnLButtonDblClk(1, 15, 16));
+    EXPECT_EQ(log, (Log{ "panel enter", "other enter", "other down 5,6" }));
+}
+
 TEST_F(TreeTest, DisabledOrHiddenChildrenAreNotHovered)
 {
     button.SetEnabled(false);
