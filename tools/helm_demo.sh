@@ -194,7 +194,7 @@ write_settings() {
 }
 
 run_inside() {
-    local network=$1 rc=130
+    local network=$1 rc=130 status
     shift
     trap 'stop_all; exit 143' TERM
     # A Ctrl+C is kept: while the simulators start it ends the start (each is stopped, as it may not
@@ -226,10 +226,14 @@ run_inside() {
                 sleep 0.2
             else
                 wait "$HELM_PID"
+                rc=$?
             fi
         done
-        wait "$HELM_PID"
-        rc=$?
+        # helm's own exit code; a wait that Ctrl+C cut short while helm ended gives none (-1), and
+        # the code stays that of the interrupt.
+        wait "$HELM_PID" 2>/dev/null
+        status=$?
+        if [ "$status" -ge 0 ] && [ "$status" -le 255 ] && [ "$status" != 127 ]; then rc=$status; fi
     fi
     stop_all
     [ -n "${INTERRUPTED:-}" ] && [ "$rc" = 0 ] && rc=130
