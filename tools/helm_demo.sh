@@ -89,14 +89,23 @@ stop_all() {
     wait 2>/dev/null
 }
 
-# Waits up to 10 s for a line matching $2 in file $1.
+# Waits up to 10 s for a line matching $2 in file $1; false at once after a Ctrl+C.
 wait_for_line() {
     local i
     for i in $(seq 100); do
         grep -aqE "$2" "$1" 2>/dev/null && return 0
+        [ -n "${INTERRUPTED:-}" ] && return 1
         sleep 0.1
     done
     return 1
+}
+
+# Says that a simulator of the kind $1 did not start and shows its output $2 (not after a Ctrl+C,
+# which stopped the start).
+not_started() {
+    [ -n "${INTERRUPTED:-}" ] && return
+    say "a $1 simulator did not start:"
+    cat "$2"
 }
 
 start_network() {
@@ -136,7 +145,7 @@ start_network() {
     n=0
     for entry in "${NETWORK_UNITS[@]}"; do
         n=$((n + 1))
-        wait_for_line "$WORK/net$n.out" '^READY' || { say "a network simulator did not start:"; cat "$WORK/net$n.out"; return 1; }
+        wait_for_line "$WORK/net$n.out" '^READY' || { not_started network "$WORK/net$n.out"; return 1; }
     done
 }
 
@@ -154,7 +163,7 @@ start_serial() {
     done
     com=2
     for entry in "${SERIAL_UNITS[@]}"; do
-        wait_for_line "$WORK/com$com.out" '^PTY ' || { say "a serial simulator did not start:"; cat "$WORK/com$com.out"; return 1; }
+        wait_for_line "$WORK/com$com.out" '^PTY ' || { not_started serial "$WORK/com$com.out"; return 1; }
         com=$((com + 1))
     done
 }
@@ -185,22 +194,47 @@ write_settings() {
 }
 
 run_inside() {
-    local network=$1 rc
+    local network=$1 rc=130 status
     shift
     trap 'stop_all; exit 143' TERM
-    if [ "$network" = yes ] && ! start_network; then
+    # A Ctrl+C is kept: while the simulators start it ends the start (each is stopped, as it may not
+    # take the signal before it is ready), and helm does not start; once helm runs, it is handed on
+    # to helm (the simulators take it by themselves).
+    HELM_PID=""
+    trap 'INTERRUPTED=1; [ -n "$HELM_PID" ] && kill -INT "$HELM_PID" 2>/dev/null' INT
+    if { [ "$network" = yes ] && ! start_network; } || ! start_serial; then
         stop_all
+        [ -n "${INTERRUPTED:-}" ] && exit 130
         exit 1
     fi
-    start_serial || { stop_all; exit 1; }
     write_settings "$network"
     say "${#PIDS[@]} simulated processors are running; settings and logs are in $WORK"
-    say "starting helm; close its window or press Ctrl+C to stop"
-    # In the foreground, so that Ctrl+C reaches helm (a background job would ignore it); helm then
-    # closes as its close button would. The simulators end on Ctrl+C by themselves.
-    trap 'INTERRUPTED=1' INT
-    XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root "$PROGRAM" "$@"
-    rc=$?
+    if [ -z "${INTERRUPTED:-}" ]; then
+        say "starting helm; close its window or press Ctrl+C to stop"
+        # In the background, with Ctrl+C's signal set back to its default (a background command
+        # would ignore it), so that this shell's wait ends on a Ctrl+C at once and hands it on. One
+        # that arrives while helm is still starting may find it before it takes the signal: it is
+        # sent again until helm has ended.
+        (
+            trap - INT
+            XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root exec "$PROGRAM" "$@"
+        ) &
+        HELM_PID=$!
+        while kill -0 "$HELM_PID" 2>/dev/null; do
+            if [ -n "${INTERRUPTED:-}" ]; then
+                kill -INT "$HELM_PID" 2>/dev/null
+                sleep 0.2
+            else
+                wait "$HELM_PID"
+                rc=$?
+            fi
+        done
+        # helm's own exit code; a wait that Ctrl+C cut short while helm ended gives none (-1), and
+        # the code stays that of the interrupt.
+        wait "$HELM_PID" 2>/dev/null
+        status=$?
+        if [ "$status" -ge 0 ] && [ "$status" -le 255 ] && [ "$status" != 127 ]; then rc=$status; fi
+    fi
     stop_all
     [ -n "${INTERRUPTED:-}" ] && [ "$rc" = 0 ] && rc=130
     exit "$rc"

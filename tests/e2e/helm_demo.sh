@@ -14,17 +14,13 @@ start_display 171 1280x1024x24 -br
 export HOME=$WORK/home
 mkdir -p "$HOME"
 
-# Job control: the demo gets a process group of its own with Ctrl+C's signal at its default, as
-# when it is typed at a terminal.
-set -m
 # Starts the demo; sets DEMO (its process group), FOLDER (its throwaway folder), the window's
 # geometry, and FILL_MS, the time from the start until the system log shows all eight slots found.
 # With $1 = window, it waits only for the window and the first slots, not for every slot found.
 start_demo() {
     local t0 i
     t0=$(date +%s%N)
-    HELM_PROGRAM=$HELM bash "$SRC/helm.sh" demo >"$WORK/demo.out" 2>&1 &
-    DEMO=$!
+    start_demo_run env HELM_PROGRAM="$HELM" bash "$SRC/helm.sh" demo
     wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
     FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
     LOGS=("$WORK/demo.out" "$FOLDER/SysLog.txt")
@@ -41,11 +37,8 @@ start_demo() {
 
 # Waits (15 s) for the demo's end with exit code $1; nothing it started may be left.
 demo_ended() {
-    local i rc
-    poll_until 150 has_ended "$DEMO"
-    kill -0 "$DEMO" 2>/dev/null && fail "the demo is still running"
-    wait "$DEMO"; rc=$?
-    [ "$rc" = "$1" ] || fail "the demo ended with exit code $rc, not $1"
+    demo_gone
+    [ "$DEMO_RC" = "$1" ] || fail "the demo ended with exit code $DEMO_RC, not $1"
     pgrep -f "$FOLDER" >/dev/null && fail "processes of the demo are left: $(pgrep -af "$FOLDER")"
     # The demo's helm by its settings folder: another script's helm may be running beside it.
     local pid
@@ -54,7 +47,6 @@ demo_ended() {
     done
     [ -e "$FOLDER" ] && fail "the demo's folder $FOLDER is left"
     grep -qE 'AddressSanitizer|LeakSanitizer|runtime error' "$WORK/demo.out" && fail "sanitizer report"
-    DEMO=""
 }
 
 start_demo

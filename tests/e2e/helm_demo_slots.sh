@@ -14,9 +14,7 @@ start_display 193 1280x1024x24 -br
 export HOME=$WORK/home
 mkdir -p "$HOME"
 
-set -m
-bash "$SRC/tools/helm_demo.sh" "$HELM" --slots units >"$WORK/demo.out" 2>&1 &
-DEMO=$!
+start_demo_run bash "$SRC/tools/helm_demo.sh" "$HELM" --slots units
 wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
 FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
 LOGS+=("$FOLDER/SysLog.txt")

@@ -2,8 +2,12 @@
 # The units of "./helm.sh demo" on the select page, as a new user first sees them, with this build's
 # helm under Xvfb, as root: the Heron's strip names its engines as the Plover's does (the same names,
 # drawn alike, where junk bytes were drawn before), and the level bars of the Heron, Plover, Wren and
-# Finch strips move, as the frames' and the Ibis's do.
+# Finch strips move, as the frames' and the Ibis's do. Ctrl+C then ends the demo, also where the
+# script began with that signal ignored.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
+# Run as a script started in the background of another shell is, with Ctrl+C's signal ignored from
+# its start: the demo it starts must still end on Ctrl+C.
+[ -n "${HELM_E2E_INT_IGNORED:-}" ] || HELM_E2E_INT_IGNORED=1 exec env --ignore-signal=INT bash "$0" "$@"
 E2E_LIBS=demo_run
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
@@ -11,9 +15,7 @@ start_display 191 1280x1024x24 -br
 export HOME=$WORK/home
 mkdir -p "$HOME"
 
-set -m
-bash "$SRC/tools/helm_demo.sh" "$HELM" >"$WORK/demo.out" 2>&1 &
-DEMO=$!
+start_demo_run bash "$SRC/tools/helm_demo.sh" "$HELM"
 wait_for "$WORK/demo.out" 'settings and logs are in ' 300 || fail "the demo did not start its simulators"
 FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
 LOGS+=("$FOLDER/SysLog.txt")
