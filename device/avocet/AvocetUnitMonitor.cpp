@@ -172,7 +172,7 @@ bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
     m_unit = device;
     if (device) {
         TakeRemoteChanges();
-        m_countdown = 0;
+        m_countdown = m_words.firstTicks;
     }
     bool ok = AvocetMonitor::Create(device, ID, 0, 0, parent->Width(), parent->Height(), parent);
     m_meters = device && device->HasConnectionPath();
@@ -325,7 +325,7 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
     if (DrawConflictBox(x, y, canvas, task))
         return drawn;
-    m_clockMaster = system(m_words.clockMaster);
+    NoteClockMaster(system(m_words.clockMaster));
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom), WordsClockBox(), 5);
     const Box power = CurrentPowerBox();
     const UiRect second(POWER_LEFT, BOXES_TOP, POWER_RIGHT, bottom);
@@ -391,8 +391,26 @@ bool AvocetUnitMonitor::TakeChanges(AvocetUnitBall& unit, std::span<const uint8_
 
 bool AvocetUnitMonitor::TakeRemoteChanges()
 {
-    static constexpr uint8_t kTypes[] = {1, 2, 3, 4, 5, 6};
-    return TakeChanges(*m_unit, kTypes, m_stamps, m_routingCount);
+    return TakeChanges(*m_unit, m_words.remoteTypes, m_stamps, m_routingCount);
+}
+
+bool AvocetUnitMonitor::FollowsClockMaster()
+{
+    return m_unit->IsAesBoard();
+}
+
+bool AvocetUnitMonitor::RedrawsIdle()
+{
+    AvocetSyncTask* task = m_unit->GetAvocetTask();
+    if (m_words.idleRedraw == IdleRedraw::WHILE_BUSY) {
+        DeviceHost* host = DeviceHost::Get();
+        return (task && task->IsVersionConflict()) || (host && host->HasAutoLogTask() && host->IsAutoLogBusy())
+               || m_busyDraws > 0;
+    }
+    const uint32_t word = task ? (task->IsSynchronized() ? 1u : 0u) | (task->IsVersionConflict() ? 2u : 0u) : 0u;
+    const bool moved = word != m_stateWord;
+    m_stateWord = word;
+    return moved || m_logBusy;
 }
 
 bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)
@@ -400,27 +418,31 @@ bool AvocetUnitMonitor::Tick(uint32_t count, uint32_t now)
     bool changed = AvocetMonitor::Tick(count, now);
     if (!m_unit)
         return changed;
-    if (TakeRemoteChanges())
+    if (!m_words.remoteTypes.empty() && TakeRemoteChanges())
         m_countdown = REMOTE_TICKS;
-    const int32_t hold = m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, REMOTE_HOLD);
+    const int32_t hold = m_words.remoteHold > 0
+                             ? m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP,
+                                                     m_words.remoteHold)
+                             : 0;
     if (hold > 0 && static_cast<uint32_t>(hold) > m_countdown)
         m_countdown = static_cast<uint32_t>(hold);
-    AvocetSyncTask* task = m_unit->GetAvocetTask();
-    const uint32_t word = task ? (task->IsSynchronized() ? 1u : 0u) | (task->IsVersionConflict() ? 2u : 0u) : 0u;
-    bool redraw = word != m_stateWord || m_logBusy;
+    bool redraw = RedrawsIdle();
     if (m_countdown > 0) {
         --m_countdown;
         redraw = true;
     }
     if (m_logBusy || m_countdown > 0)
         UiTickDemand::Keep();   // the Log LED blinks and the remote lamp fades by ticks
-    // The clock box shows an AES board's clock master, which no link follows.
-    if (m_unit->IsAesBoard()
-        && m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, m_words.clockMaster)
-               != m_clockMaster)
-        redraw = true;
+    // The clock box shows the clock master, which no link follows.
+    if (FollowsClockMaster()) {
+        const int32_t master =
+            m_unit->GetParamValue(AvocetUnitTask::PRESET_SYSTEM, AvocetUnitTask::SYSTEM_GROUP, m_words.clockMaster);
+        if (master != m_clockMaster) {
+            m_clockMaster = master;
+            redraw = true;
+        }
+    }
     if (redraw) {
-        m_stateWord = word;
         Invalidate();
         changed = true;
     }

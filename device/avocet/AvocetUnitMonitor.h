@@ -17,8 +17,9 @@ struct UiRect;
 // gives its own): eight output level bars with their indicators, a row per engine with its preset
 // name, then the status boxes: the version conflict alone, else the clock box and the power,
 // loudness-log or remote box. Redrawn when the unit's sync (2026) or lock state changes, while a log
-// is in progress, and for 100 ticks after a remote change of a preset or the routing, while the
-// remote lamp fades. UI thread only.
+// is in progress, when an AES board's clock follows another master, and for 100 ticks after a
+// remote change of a preset or the routing, while the remote lamp fades. A family that draws its
+// own strip keeps this tick, given its words. UI thread only.
 class AvocetUnitMonitor : public AvocetMonitor {
 public:
     static constexpr int32_t ID = 30;
@@ -36,13 +37,27 @@ public:
     static constexpr uint8_t INDICATOR_MODULE = 7;
     static constexpr int32_t LEVEL_INSET = 53;   // the level bars' left edge from the strip's right
 
-    // Where the family keeps the words the strip reads.
+    static constexpr uint8_t PRESET_TYPES[] = {1, 2, 3, 4, 5, 6};   // the scene, the routing, the engines
+
+    // What the tick redraws on once the remote countdown is out.
+    enum class IdleRedraw : uint8_t {
+        STATE_CHANGE,   // a change of the link's state (synchronised, version conflict); while the Log LED blinks
+        WHILE_BUSY,     // every tick while the version conflicts or a log retrieval runs, or the Log LED blinked
+    };
+
+    // Where the family keeps the words the strip reads, and what starts the remote countdown.
     struct Words {
         int32_t lock = 2078;             // the clock's lock state
         int32_t clockMaster = 61;        // an AES board's internal clock
         int32_t ioBypass = 59;           // the unit's I/O bypass
         uint8_t indicatorModule = INDICATOR_MODULE;   // the square indicators' meters
         bool logBox = true;              // the Log box while the automatic logging is on
+        int32_t remoteHold = REMOTE_HOLD;   // the unit asks the lamp to stay this many ticks; 0: no such word
+        // The preset types (at most six) whose change stamps, with the routing count, start the
+        // countdown; none: no change on the unit starts it.
+        std::span<const uint8_t> remoteTypes = PRESET_TYPES;
+        uint32_t firstTicks = 0;         // the countdown on creation
+        IdleRedraw idleRedraw = IdleRedraw::STATE_CHANGE;
     };
 
     // What a status box shows: its text, and its fill (none: the frame only, the text in the
@@ -90,7 +105,9 @@ public:
     // Fills the parent.
     virtual bool Create(AvocetUnitBall* device, UiBall* parent);
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-    // Redraws when the link's state words the boxes read change: synchronised, version conflict.
+    // Starts the remote countdown on a change the family's words name, counts it down with a
+    // redraw each tick, redraws by the family's idle rule once it is out, and when the clock box's
+    // clock master moved.
     bool Tick(uint32_t count, uint32_t now) override;
 
     // The clock box as the unit's words give it now: the version conflict, else ClockBox of the
@@ -101,6 +118,8 @@ public:
 
     bool HasMeters() const { return m_meters; }
     uint32_t GetRemoteCountdown() const { return m_countdown; }
+    // The links of the first draw after the unit's reading are bound.
+    bool IsBound() const { return m_bound; }
 
 protected:
     // The version conflict's box over both boxes when the task has one; true when drawn.
@@ -113,16 +132,21 @@ protected:
     void DrawLogBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect);
     // The "Rem" box, its LED lit in `color` when `lit`.
     void DrawRemoteBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, bool lit, UiColor color);
-    // The device's change stamps of `types` and its routing count against those last seen in
-    // `seen` and `routing`: true when any moved (all are taken).
-    static bool TakeChanges(AvocetUnitBall& unit, std::span<const uint8_t> types, std::span<uint32_t> seen,
-                            uint32_t& routing);
-    bool IsLogBusy() const { return m_logBusy; }
-    uint32_t GetBusyDraws() const { return m_busyDraws; }
+    // Whether the clock box shows the clock master word now (the tick follows it): on an AES board.
+    virtual bool FollowsClockMaster();
+    // The clock master as the strip draws it now.
+    void NoteClockMaster(int32_t master) { m_clockMaster = master; }
+    void MarkBound() { m_bound = true; }
     void DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX);
     AvocetUnitBall* GetUnit() const { return m_unit; }
 
 private:
+    // The device's change stamps of `types` and its routing count against those last seen in
+    // `seen` and `routing`: true when any moved (all are taken).
+    static bool TakeChanges(AvocetUnitBall& unit, std::span<const uint8_t> types, std::span<uint32_t> seen,
+                            uint32_t& routing);
+    // Whether the tick redraws once the remote countdown is out, by the family's rule.
+    bool RedrawsIdle();
     // The clock box of the family's words, without the version conflict.
     Box WordsClockBox();
     // A box with a text and the LED after it: dim, or lit in `color`.
@@ -131,18 +155,18 @@ private:
     void DrawLed(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, UiColor color, int32_t opacity);
     // The Log LED of this slot's metering engines; counts the draws while a log is in progress.
     bool LogLedOfSlot(UiColor& color, bool& lit);
-    // The device's change stamps of the scene, routing and engine presets and its routing count
-    // against those last seen: true when any moved (all are taken).
+    // The device's change stamps of the family's remote types and its routing count against those
+    // last seen: true when any moved (all are taken).
     bool TakeRemoteChanges();
 
     AvocetUnitBall* m_unit = nullptr;   // not owned
     const int32_t m_rowTop;
     const bool m_indicators;
     const Words m_words;
-    std::array<uint32_t, 6> m_stamps{};   // preset types 1..6
+    std::array<uint32_t, std::size(PRESET_TYPES)> m_stamps{};   // by the family's remote types
     uint32_t m_routingCount = 0;
     uint32_t m_countdown = 0;             // ticks left of the remote lamp's fade
-    int32_t m_clockMaster = 0;            // the clock master as last drawn on an AES board
+    int32_t m_clockMaster = 0;            // the clock master as last drawn or seen while followed
     bool m_bound = false;
     bool m_meters = false;
     bool m_logBusy = false;

@@ -111,6 +111,7 @@ public:
     }
     void ShowMediaErrorDialog(UiBall*, DialogBall*, int32_t code) override { mediaErrors.push_back(code); }
     bool IsAutoLogSettingOn() override { return autoLogging; }
+    bool HasAutoLogTask() override { return autoLogTask; }
     bool IsAutoLogBusy() override { return autoLogState == 2; }
     bool IsAutoLogEngineChosen(int32_t slot, int32_t engine) override
     {
@@ -203,6 +204,7 @@ public:
     int32_t utilityMode = 0;
     std::string updateFolder;
     bool autoLogging = false;
+    bool autoLogTask = false;                       // the retrieval's task exists
     int32_t autoLogSlot = -1, autoLogEngine = -1;   // the one engine the retrieval covers
     int32_t autoLogState = 0;                       // its state: 2 running, 1 done, 3 failed
     std::string gaugeLogFolder;

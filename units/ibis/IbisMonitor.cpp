@@ -8,7 +8,6 @@
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
-#include "ui/UiTickDemand.h"
 
 #include <cstdio>
 
@@ -26,10 +25,18 @@ constexpr int32_t BOXES_TOP = 57;
 constexpr int32_t BOXES_BOTTOM_GAP = 3;
 constexpr int32_t CLOCK_RIGHT = 85;
 constexpr int32_t AES_BOARD = 1;
+// No change on the unit lights anything; the strip redraws for its first 100 ticks.
+constexpr AvocetUnitMonitor::Words kWords = {
+    .clockMaster = IbisMonitor::CLOCK_MASTER,
+    .remoteHold = 0,
+    .remoteTypes = {},
+    .firstTicks = IbisMonitor::FIRST_TICKS,
+    .idleRedraw = AvocetUnitMonitor::IdleRedraw::WHILE_BUSY,
+};
 
 }  // namespace
 
-IbisMonitor::IbisMonitor() : AvocetUnitMonitor(ROW_TOP, false)
+IbisMonitor::IbisMonitor() : AvocetUnitMonitor(ROW_TOP, false, kWords)
 {
     m_thirdLink.SetOwner(this);
 }
@@ -48,9 +55,9 @@ bool IbisMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         return drawn;
     AvocetSyncTask* task = unit->GetAvocetTask();
     const auto system = [unit](int32_t id) { return unit->GetParamValue(SYSTEM, SYSTEM_GROUP, id); };
-    if (!m_initialised && task && task->IsRequestDone()) {
+    if (!IsBound() && task && task->IsRequestDone()) {
         if (ParamGroupBase* group = unit->GetParamGroup(SYSTEM, SYSTEM_GROUP)) {
-            m_initialised = true;
+            MarkBound();
             m_statusWord = system(STATUS_WORD);
             GetLink(0).Bind(group->GetParam(LOCK));
             m_thirdLink.Bind(group->GetParam(LOCK));
@@ -69,35 +76,14 @@ bool IbisMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     if (DrawConflictBox(x, y, canvas, task))
         return drawn;
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
-    m_clockMaster = system(CLOCK_MASTER);
+    const int32_t master = system(CLOCK_MASTER);
+    NoteClockMaster(master);
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
-            RateClockBox(system(MUTE), m_clockMaster, system(RATE), system(LOCK), system(FREQUENCY) * 0.001), 5);
+            RateClockBox(system(MUTE), master, system(RATE), system(LOCK), system(FREQUENCY) * 0.001), 5);
     return drawn;
 }
 
-bool IbisMonitor::Tick(uint32_t count, uint32_t now)
+bool IbisMonitor::FollowsClockMaster()
 {
-    bool changed = AvocetMonitor::Tick(count, now);
-    AvocetUnitBall* unit = GetUnit();
-    if (!unit)
-        return changed;
-    AvocetSyncTask* task = unit->GetAvocetTask();
-    bool redraw = false;
-    if (m_countdown > 0) {
-        --m_countdown;
-        redraw = true;
-        UiTickDemand::Keep();
-    } else {
-        redraw = task && task->IsVersionConflict();
-    }
-    const int32_t master = unit->GetParamValue(SYSTEM, SYSTEM_GROUP, CLOCK_MASTER);
-    if (m_initialised && m_statusWord == AES_BOARD && master != m_clockMaster) {
-        m_clockMaster = master;
-        redraw = true;
-    }
-    if (redraw) {
-        Invalidate();
-        changed = true;
-    }
-    return changed;
+    return IsBound() && m_statusWord == AES_BOARD;
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 // The Ibis's strip on the device-select page: the scene's and the three engines' names, eight
-// output level bars and the clock box; no power box and no lamp. Redrawn for the first 100 ticks,
-// while the unit's software conflicts or a log transfer runs, and when the clock follows another
-// master. UI thread only.
+// output level bars and the clock box; no power box and no lamp. Redrawn for the first 100 ticks
+// (no remote change starts the countdown again), while the unit's software conflicts or a log
+// transfer runs, and when an AES board's clock follows another master. UI thread only.
 class IbisMonitor : public AvocetUnitMonitor {
 public:
     static constexpr int32_t MUTE = 154;
@@ -24,14 +24,12 @@ public:
     ~IbisMonitor() override;
 
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-    bool Tick(uint32_t count, uint32_t now) override;
 
-    bool IsInitialised() const { return m_initialised; }
+protected:
+    // On the AES board (10012 = 1 when the links were bound).
+    bool FollowsClockMaster() override;
 
 private:
     ParamLink m_thirdLink;
-    bool m_initialised = false;
     int32_t m_statusWord = 0;   // 10012 when the strip was first drawn after the start-up reading
-    int32_t m_clockMaster = 0;  // 156 as last drawn
-    uint32_t m_countdown = FIRST_TICKS;
 };

@@ -6,7 +6,6 @@
 #include "device/params/ParamGroupBase.h"
 #include "ui/UiRect.h"
 #include "ui/UiTheme.h"
-#include "ui/UiTickDemand.h"
 #include "units/kestrel/KestrelSyncTask.h"
 
 namespace {
@@ -24,11 +23,19 @@ constexpr int32_t BOXES_BOTTOM_GAP = 3;
 constexpr int32_t CLOCK_RIGHT = 85;
 constexpr int32_t SECOND_LEFT = 92, SECOND_RIGHT = 137;
 constexpr int32_t SDI_BOARD = 0;
-constexpr uint8_t kStampTypes[] = {Task::PRESET_SCENE, Task::PRESET_IN_M1, Task::PRESET_GAUGE_2};
+// A remote change of the scene, the first meter's input copy, the second meter or the routing
+// starts the countdown; the unit holds it with 10032.
+constexpr uint8_t kRemoteTypes[] = {Task::PRESET_SCENE, Task::PRESET_IN_M1, Task::PRESET_GAUGE_2};
+constexpr AvocetUnitMonitor::Words kWords = {
+    .clockMaster = KestrelMonitor::CLOCK_MASTER,
+    .remoteHold = KestrelMonitor::REMOTE_HOLD,
+    .remoteTypes = kRemoteTypes,
+    .idleRedraw = AvocetUnitMonitor::IdleRedraw::WHILE_BUSY,
+};
 
 }  // namespace
 
-KestrelMonitor::KestrelMonitor() : AvocetUnitMonitor(ROW_TOP, false)
+KestrelMonitor::KestrelMonitor() : AvocetUnitMonitor(ROW_TOP, false, kWords)
 {
     for (ParamLink& link : m_links)
         link.SetOwner(this);
@@ -63,8 +70,6 @@ bool KestrelMonitor::Create(AvocetUnitBall* device, UiBall* parent)
         return ok;
     for (int k = 0; k < METER_ROWS; ++k)
         GetStrip(0, k).SetMeterId(static_cast<uint8_t>(FIRST_METER + k));
-    TakeRemoteChanges();
-    m_countdown = 0;
     ParamGroupBase* system = device->GetParamGroup(SYSTEM, SYSTEM_GROUP);
     ParamGroupBase* in = device->GetParamGroup(Task::PRESET_IN, 0);
     if (system)
@@ -110,9 +115,9 @@ bool KestrelMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         SetupMeters();
     if (!unit->HasConnectionPath())
         return drawn;
-    if (!m_bound && done) {
+    if (!IsBound() && done) {
         if (ParamGroupBase* group = unit->GetParamGroup(SYSTEM, SYSTEM_GROUP)) {
-            m_bound = true;
+            MarkBound();
             m_ioBoard = System(IO_BOARD);
             GetLink(0).Bind(group->GetParam(LOCK));
             GetLink(1).Bind(group->GetParam(SYNC));
@@ -132,55 +137,22 @@ bool KestrelMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;
     const bool sdi = m_ioBoard == SDI_BOARD;
     // Only an AES and MADI board has an internal clock and reports its rate.
-    m_clockMaster = sdi ? 0 : System(CLOCK_MASTER);
+    const int32_t master = sdi ? 0 : System(CLOCK_MASTER);
+    NoteClockMaster(master);
     DrawBox(x, y, canvas, UiRect(0, BOXES_TOP, CLOCK_RIGHT, bottom),
-            RateClockBox(System(BYPASS), m_clockMaster, sdi ? 0 : System(INTERNAL_RATE), System(LOCK),
+            RateClockBox(System(BYPASS), master, sdi ? 0 : System(INTERNAL_RATE), System(LOCK),
                          sdi ? 0.0 : System(FREQUENCY) * 0.001, sdi),
             5);
     const UiRect second(SECOND_LEFT, BOXES_TOP, SECOND_RIGHT, bottom);
     DeviceHost* host = DeviceHost::Get();
-    if (host && host->IsAutoLogSettingOn() && m_countdown == 0)
+    if (host && host->IsAutoLogSettingOn() && GetRemoteCountdown() == 0)
         DrawLogBox(x, y, canvas, second);
     else
         DrawRemoteBox(x, y, canvas, second, System(REMOTE_STATE) > 0, REMOTE_ON);
     return drawn;
 }
 
-bool KestrelMonitor::TakeRemoteChanges()
+bool KestrelMonitor::FollowsClockMaster()
 {
-    return TakeChanges(*GetUnit(), kStampTypes, m_stamps, m_routingCount);
-}
-
-bool KestrelMonitor::Tick(uint32_t count, uint32_t now)
-{
-    bool changed = AvocetMonitor::Tick(count, now);
-    AvocetUnitBall* unit = GetUnit();
-    if (!unit)
-        return changed;
-    if (TakeRemoteChanges())
-        m_countdown = REMOTE_TICKS;
-    const int32_t hold = System(REMOTE_HOLD);
-    if (hold > 0 && static_cast<uint32_t>(hold) > m_countdown)
-        m_countdown = static_cast<uint32_t>(hold);
-    AvocetSyncTask* task = unit->GetAvocetTask();
-    DeviceHost* host = DeviceHost::Get();
-    bool redraw = false;
-    if (m_countdown > 0) {
-        --m_countdown;
-        redraw = true;
-    } else {
-        redraw = (task && task->IsVersionConflict()) || (host && host->HasAutoLogTask() && host->IsAutoLogBusy())
-                 || GetBusyDraws() > 0;
-    }
-    if (m_countdown > 0 || IsLogBusy())
-        UiTickDemand::Keep();
-    if (m_bound && m_ioBoard != SDI_BOARD && System(CLOCK_MASTER) != m_clockMaster) {
-        m_clockMaster = System(CLOCK_MASTER);
-        redraw = true;
-    }
-    if (redraw) {
-        Invalidate();
-        changed = true;
-    }
-    return changed;
+    return IsBound() && m_ioBoard != SDI_BOARD;
 }

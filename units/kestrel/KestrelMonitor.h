@@ -31,7 +31,6 @@ public:
     static constexpr int32_t SOURCE_METERS = 54;      // source s: 54 + 16s .. + 7
     static constexpr int32_t SOURCE_STEP = 16;
     static constexpr int SOURCES = 3;
-    static constexpr uint32_t REMOTE_TICKS = 100;
     static constexpr UiColor REMOTE_ON = 0x2BDC5C;
 
     // The first of the eight source meters of source `source` (0..2); the monitor out's for any other.
@@ -45,26 +44,21 @@ public:
     bool Create(AvocetUnitBall* device, UiBall* parent) override;
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
-    bool Tick(uint32_t count, uint32_t now) override;
 
     // Once the start-up reading is done, the eight meters read the monitored source's.
     void SetupMeters();
 
     int32_t GetSource() const { return m_source; }
-    bool IsBound() const { return m_bound; }
-    uint32_t GetCountdown() const { return m_countdown; }
+
+protected:
+    // Only an AES and MADI board has an internal clock.
+    bool FollowsClockMaster() override;
 
 private:
     int32_t System(int32_t id) const;
-    bool TakeRemoteChanges();
 
     std::array<ParamLink, 6> m_links;   // 10034, 532, 554, 556, 558, then 10087 once bound
-    bool m_bound = false;
     int32_t m_ioBoard = 0;
     int32_t m_source = -1;
     bool m_requestsDone = false;
-    std::array<uint32_t, 3> m_stamps{};   // the scene, the first meter's input copy, the second meter
-    uint32_t m_routingCount = 0;
-    uint32_t m_countdown = 0;
-    int32_t m_clockMaster = 0;
 };

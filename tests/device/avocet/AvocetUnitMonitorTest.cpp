@@ -1,6 +1,17 @@
 #include "device/avocet/AvocetUnitMonitor.h"
 
+#include "device/avocet/AvocetUnitBall.h"
+#include "tests/device/avocet/UnitBallFixture.h"
+#include "units/ibis/IbisBall.h"
+#include "units/ibis/IbisMonitor.h"
+#include "units/kestrel/KestrelBall.h"
+#include "units/kestrel/KestrelMonitor.h"
+#include "units/plover/PloverBall.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace AvocetUnitMonitorTestLocal {
@@ -140,6 +151,132 @@ TEST(AvocetUnitMonitor, ShownNameKeepsTheTypedCharactersUpToTheFirstOther)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AvocetUnitMonitor::ShownName(c.text), c.shown);
+    }
+}
+
+// The strips of the four-engine units (the Plover's), the Kestrel and the Ibis on their real balls,
+// all run by the one tick with each family's words.
+class AvocetUnitMonitorTick : public KitTest {
+protected:
+    enum Family { PLOVER, KESTREL, IBIS };
+    struct Strip {
+        PanelBall place;
+        std::unique_ptr<AvocetUnitBall> ball;
+        ~Strip()
+        {
+            if (ball)
+                ball->Shutdown();
+        }
+        AvocetUnitMonitor& Monitor() { return *ball->GetMonitor(); }
+        // The unit reports a value and the root's tick spreads it.
+        void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
+        {
+            avocettest::StoreReported(ball->GetAvocetTask(), type, group, id, value);
+            ball->DistributeChangedParams();
+        }
+        // The change stamps of every preset type and the routing count, summed.
+        uint32_t Changes()
+        {
+            uint32_t sum = ball->GetRoutingCount();
+            for (uint8_t t = 0; t < AvocetUnitDevice::PRESET_TYPES; ++t)
+                sum += ball->GetEngineChangeStamp(t);
+            return sum;
+        }
+    };
+
+    // The family's ball with a path to the unit and its strip in a select-page place.
+    void Make(Family family, Strip& strip)
+    {
+        // Each family's Create starts its own task.
+        const auto make = [&]<class Ball>(const char* name) {
+            auto ball = std::make_unique<Ball>(0, name);
+            const bool created = ball->Create(&root);
+            strip.ball = std::move(ball);
+            return created;
+        };
+        const bool created = family == PLOVER    ? make.operator()<PloverBall>("0001_Plover_1")
+                             : family == KESTREL ? make.operator()<KestrelBall>("0001_Kestrel_1")
+                                                 : make.operator()<IbisBall>("0001_Ibis_1");
+        ASSERT_TRUE(created);
+        ASSERT_TRUE(strip.place.Create(0, 0, 200, 75, COLOR_PANEL, 0, &root));
+        strip.ball->SetPortConnection(1, "COM1", 0);
+        strip.ball->CreateMonitor(&strip.place);
+        ASSERT_NE(strip.ball->GetMonitor(), nullptr);
+    }
+
+    devtest::FakeDeviceHost deviceHost;
+};
+
+// Each family's remote changes start the countdown (the lamp lights) and redraw the strip for as
+// long as it runs; then the lamp has faded and nothing redraws. The Kestrel watches its own preset
+// types and hold word; the Ibis redraws for its first 100 ticks and no change starts it again; the
+// Kestrel and the Ibis also redraw while a log retrieval runs.
+TEST_F(AvocetUnitMonitorTick, RemoteChangesStartTheCountdownByFamily)
+{
+    constexpr uint32_t LIT = AvocetUnitMonitor::REMOTE_TICKS - 1;   // left after the change's own tick
+    constexpr int32_t PLOVER_HOLD = AvocetUnitMonitor::REMOTE_HOLD, KESTREL_HOLD = KestrelMonitor::REMOTE_HOLD;
+    constexpr uint32_t FIRST[] = {0, 0, IbisMonitor::FIRST_TICKS};   // the countdown on creation, by family
+    const struct {
+        const char* name;
+        Family family;
+        uint8_t type, group;
+        int32_t id, value;   // type 255: a log retrieval starts running instead
+        bool moves;          // the change moves a change stamp or the routing count
+        uint32_t left;       // the countdown after the change's tick
+        bool redraws;        // that tick redraws the strip
+    } cases[] = {
+        { "Plover: a scene recalled", PLOVER, 1, 0, 80, 5, true, LIT, true },
+        { "Plover: a route set", PLOVER, 2, 0, 130, 3, true, LIT, true },
+        { "Plover: E1's preset recalled", PLOVER, 3, 9, 320, 7, true, LIT, true },
+        { "Plover: M2's preset recalled", PLOVER, 6, 9, 257, 7, true, LIT, true },
+        { "Plover: the unit holds the lamp", PLOVER, 0, 1, PLOVER_HOLD, 150, false, 149, true },
+        { "Plover: a system value alone", PLOVER, 0, 1, 59, 1, false, 0, false },
+        { "Plover: a log retrieval of another slot", PLOVER, 255, 0, 0, 0, false, 0, false },
+        { "Kestrel: the scene", KESTREL, 1, 0, 58, 5, true, LIT, true },
+        { "Kestrel: the first meter's input copy", KESTREL, 9, 0, 132, 5, true, LIT, true },
+        { "Kestrel: the second meter", KESTREL, 6, 9, 437, 5, true, LIT, true },
+        { "Kestrel: a route", KESTREL, 2, 0, 220, 3, true, LIT, true },
+        { "Kestrel: the input preset is not watched", KESTREL, 3, 0, 501, 5, true, 0, false },
+        { "Kestrel: the unit holds the lamp", KESTREL, 0, 1, KESTREL_HOLD, 150, false, 149, true },
+        { "Kestrel: the four-engine units' hold is not its", KESTREL, 0, 1, PLOVER_HOLD, 150, false, 0, false },
+        { "Kestrel: a log retrieval runs", KESTREL, 255, 0, 0, 0, false, 0, true },
+        { "Ibis: the scene lights nothing", IBIS, 1, 0, 58, 5, true, 0, false },
+        { "Ibis: a route lights nothing", IBIS, 2, 0, 200, 3, true, 0, false },
+        { "Ibis: an engine preset lights nothing", IBIS, 3, 9, IbisBall::ENGINE_FIRST, 5, true, 0, false },
+        { "Ibis: no word holds a lamp", IBIS, 0, 1, PLOVER_HOLD, 150, false, 0, false },
+        { "Ibis: a log retrieval runs", IBIS, 255, 0, 0, 0, false, 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deviceHost.autoLogTask = false;
+        deviceHost.autoLogState = 0;
+        Strip strip;
+        Make(c.family, strip);
+        AvocetUnitMonitor& monitor = strip.Monitor();
+        ASSERT_EQ(monitor.GetRemoteCountdown(), FIRST[c.family]);
+        for (uint32_t t = FIRST[c.family]; t > 0; --t)
+            ASSERT_TRUE(monitor.Tick(0, 0)) << t << " ticks left";
+        ASSERT_EQ(monitor.GetRemoteCountdown(), 0u);
+        ASSERT_FALSE(monitor.Tick(0, 0)) << "the lamp is out: nothing to redraw";
+
+        const uint32_t changes = strip.Changes();
+        if (c.type == 255) {
+            deviceHost.autoLogTask = true;
+            deviceHost.autoLogState = 2;
+        } else {
+            strip.Report(c.type, c.group, c.id, c.value);
+        }
+        ASSERT_EQ(strip.Changes() != changes, c.moves);
+        EXPECT_EQ(monitor.Tick(0, 0), c.redraws);
+        EXPECT_EQ(monitor.GetRemoteCountdown(), c.left);
+        if (c.type == 255)
+            continue;
+        if (c.type == 0)
+            strip.Report(c.type, c.group, c.id, 0);   // the unit lets the lamp go
+        for (uint32_t t = c.left; t > 0; --t)
+            ASSERT_TRUE(monitor.Tick(0, 0)) << t << " ticks left";
+        EXPECT_EQ(monitor.GetRemoteCountdown(), 0u);
+        EXPECT_FALSE(monitor.Tick(0, 0)) << "the lamp has faded";
     }
 }
 
