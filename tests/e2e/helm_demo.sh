@@ -71,16 +71,21 @@ slot=$(unnamed_slot) && fail "the slot at $slot shows no name"
 # The last meter selection ('J') the frame with log $1 was sent, as a number.
 last_meter_mask() { printf '%d' "$(grep -a ' J 0x' "$1" | tail -1 | grep -o '0x[0-9a-f]*' || echo 0)"; }
 
-# Opens the frame of the select page's slot at ($2, $3) and checks its routing page: the engine
-# buttons there (the last one, E4, on the lowest engine block) name the engines' presets and
-# algorithms, which the "Retrieving data" screen never shows. $1 names the screenshots.
+# Opens the frame of the select page's slot at ($2, $3), whose simulator logs to $4, and checks its
+# routing page: the engine buttons there (the last one, E4, on the lowest engine block) name the
+# engines' presets and algorithms. Until the frame's data is all read, a "Retrieving data" dialog
+# lies over the page and takes its clicks, while the engine names still show through its veil: the
+# page is looked at once the frame asks for its first meters (it does so as soon as its data is
+# read, and the dialog closes on the window's next tick). $1 names the screenshots.
 open_frame() {
-    local name=$1 column=$2 row=$3 i
+    local name=$1 column=$2 row=$3 log=$4 i
     xdotool mousemove $((X + column + 45)) $((Y + row + 45)) click 1
+    poll_until 600 has_lines "$log" ' J 0x' 1 || fail "$name: the frame did not finish retrieving its data"
+    settle
     engines_shown() { area_shot 80x22+320+352 "$WORK/engines.png" && [ "$(spread "$WORK/engines.png")" -gt 50 ]; }
     poll_until 300 engines_shown
     window_shot "$SHOTS/helm_demo_${name}_routing.png"
-    [ "$(spread "$WORK/engines.png")" -gt 50 ] || fail "$name: the routing page shows no engines (still retrieving data?)"
+    [ "$(spread "$WORK/engines.png")" -gt 50 ] || fail "$name: the routing page shows no engines"
     area_shot 640x380+10+90 "$WORK/${name}_routing.png"
     meters_move "${name}_inputs" 95x250+105+125 || STILL="$STILL $name's routing page,"
 }
@@ -123,10 +128,10 @@ meters_move() {
 
 # Still meters fail the test only at its end, so that the stopping is checked either way.
 STILL=""
-open_frame studio 20 100
+open_frame studio 20 100 "$FOLDER/net1.log"
 open_editor studio 2 "$FOLDER/net1.log"          # Malachite
 select_page
-open_frame stage 20 200
+open_frame stage 20 200 "$FOLDER/net2.log"
 open_editor stage 1 "$FOLDER/net2.log"           # Zircon
 select_page
 window_shot "$SHOTS/helm_demo_meters.png"

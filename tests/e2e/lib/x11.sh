@@ -120,9 +120,16 @@ has_lines() { [ "$(grep -acE "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
 # Waits until file $1 has a line matching the extended pattern $2, for $3 tenths of a second (50)
 # times PATIENCE.
 # The file is followed (inotify, through tail) rather than searched again every tenth of a second;
-# the follower ends with the wait.
+# the follower ends with the wait. A file that is not there yet is waited for first, within the
+# same bound: tail -F started on a missing file that appears within its first milliseconds says it
+# follows the new file and then shows none of its lines, so a program's log made just then would
+# never be seen to hold the line.
 wait_for() {
     local limit=$(( ${3:-50} * PATIENCE )) found follower fd
+    while [ ! -e "$1" ]; do
+        (( --limit > 0 )) || return 1
+        nap 0.1
+    done
     # Through exec, so that $! names the follower (a redirection of a plain command would leave $!
     # at the script's last background process).
     exec {fd}< <(exec timeout "$((limit / 10)).$((limit % 10))" tail -n +1 -F "$1" 2>/dev/null)
