@@ -19,9 +19,13 @@ trap 'stop_demo; e2e_cleanup' EXIT
 # terminal does, and Ctrl+C's signal is set back to its default for it: a script started in the
 # background of a shell without job control begins with the signal ignored, and would hand that on
 # to the demo and to helm, which Ctrl+C then could not stop.
+# The output file is emptied here, before the start: the demo's own shell opens it only when it
+# runs, which a loaded machine may put off while this script already reads the file, and an earlier
+# demo's lines there would name that demo's folder.
 start_demo_run() {
     set -m
-    env --default-signal=INT "$@" >"$WORK/demo.out" 2>&1 &
+    : >"$WORK/demo.out"
+    env --default-signal=INT "$@" >>"$WORK/demo.out" 2>&1 &
     DEMO=$!
 }
 # Waits (15 s times PATIENCE) for the end of the demo's group after Ctrl+C or a close; a demo still
