@@ -25,7 +25,7 @@ start_demo() {
     FOLDER=$(sed -n 's/.*settings and logs are in //p' "$WORK/demo.out")
     LOGS=("$WORK/demo.out" "$FOLDER/SysLog.txt")
     if [ "${1:-}" = window ]; then
-        wait_for "$FOLDER/SysLog.txt" 'RebuildDeviceSlots' 300 || fail "helm made no slots"
+        wait_for "$FOLDER/SysLog.txt" 'RebuildDeviceSlots' 300 || { demo_state; fail "helm made no slots$DEMO_STATE"; }
         find_window '^Hv Helm$' 10
         return
     fi

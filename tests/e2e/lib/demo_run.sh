@@ -28,6 +28,16 @@ start_demo_run() {
     env --default-signal=INT "$@" >>"$WORK/demo.out" 2>&1 &
     DEMO=$!
 }
+# For a failure message: the demo's folder, and whether the demo still runs or its exit code (in
+# DEMO_STATE; a wait here, not in a subshell, which could not wait for the demo).
+demo_state() {
+    if has_ended "$DEMO"; then
+        wait "$DEMO"
+        DEMO_STATE=" (folder ${FOLDER:-unknown}; the demo ended with exit code $?)"
+    else
+        DEMO_STATE=" (folder ${FOLDER:-unknown}; the demo still runs)"
+    fi
+}
 # Waits (15 s times PATIENCE) for the end of the demo's group after Ctrl+C or a close; a demo still
 # running fails the script with what is left of its group (and the clean-up ends it). Sets DEMO_RC.
 demo_gone() {
