@@ -354,27 +354,36 @@ void DeviceBaseBall::NotifyChangedWords(const std::vector<ParamMirror::ChangedWo
             generation = ParamGroupBase::Generation();
             group = GetParamGroup(w.type, w.group);
         }
-        // False when the group went while its widgets were told.
-        const auto notify = [&](int32_t id) {
-            Param* param = group->FindParam(id);
-            if (!param)
-                return true;
-            param->NotifyLinks();
-            // Only a widget's answer makes or destroys groups: the group is looked up again.
-            if (generation != ParamGroupBase::Generation()) {
-                generation = ParamGroupBase::Generation();
-                group = GetParamGroup(w.type, w.group);
-            }
-            return group != nullptr;
-        };
         if (!group)
             continue;
         const auto first = static_cast<int32_t>(w.word) * 64;
+        // The word's ids in the group's table, read without a look-up each.
+        Param* const* row = nullptr;
+        uint32_t inRow = group->TableFrom(first, row);
+        // Id first + k; false when the group went while its widgets were told.
+        const auto notify = [&](uint32_t k) {
+            Param* param = k < inRow ? row[k] : nullptr;
+            if (!param) [[unlikely]] {
+                param = group->FindParam(first + static_cast<int32_t>(k));
+                if (!param)
+                    return true;
+            }
+            param->NotifyLinks();
+            // Only a widget's answer makes or destroys groups (and their tables): the group is
+            // looked up again.
+            if (generation != ParamGroupBase::Generation()) [[unlikely]] {
+                generation = ParamGroupBase::Generation();
+                group = GetParamGroup(w.type, w.group);
+                inRow = group ? group->TableFrom(first, row) : 0;
+            }
+            return group != nullptr;
+        };
         if (w.ids == ~uint64_t{0}) {   // a whole word (a dump, a block): counted, not searched
-            for (int32_t id = first; id < first + 64 && notify(id); ++id) {
+            for (uint32_t k = 0; k < 64 && notify(k); ++k) {
             }
         } else {
-            for (uint64_t ids = w.ids; ids != 0 && notify(first + std::countr_zero(ids)); ids &= ids - 1) {
+            for (uint64_t ids = w.ids; ids != 0 && notify(static_cast<uint32_t>(std::countr_zero(ids)));
+                 ids &= ids - 1) {
             }
         }
     }

@@ -62,8 +62,20 @@ ParamMirror::Group* ParamMirror::Find(uint8_t type, uint8_t group) const
     return groups ? (*groups)[group] : nullptr;
 }
 
+[[gnu::noinline]] ParamMirror::Group& ParamMirror::FindAndRemember(uint32_t key)
+{
+    Group* found = Find(static_cast<uint8_t>(key & 0xff), static_cast<uint8_t>(key >> 8));
+    if (!found)
+        return m_none;
+    m_lastGroup = found;
+    m_lastKey = key;
+    return *found;
+}
+
 void ParamMirror::MarkDependants(int32_t id, const Group& g)
 {
+    if (!(g.sources[static_cast<size_t>(id) / 64] & uint64_t{1} << (id % 64)))
+        return;
     const auto [first, last] =
         std::equal_range(g.dependants.begin(), g.dependants.end(), Dependant{id, nullptr, 0},
                          [](const Dependant& a, const Dependant& b) { return a.sourceId < b.sourceId; });

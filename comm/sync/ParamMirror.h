@@ -112,8 +112,11 @@ private:
     // Mutex held: Find, remembering the last group found (a dump or a block stores group by group);
     // for a group not there, an empty one that holds no id, so that a store tests only the id.
     Group& FindLocked(uint8_t type, uint8_t group);
+    // FindLocked's call when the group is not the last one: kept out of the stores' loops.
+    Group& FindAndRemember(uint32_t key);
     void MarkIn(Group& group, int32_t id);
     void MarkWithDependants(Group& group, int32_t id);
+    // The dependants of `id` in `group`, if it has any.
     void MarkDependants(int32_t id, const Group& group);
     // Calls take(group, word, marks) for every group's marked words in ascending (type, group)
     // and word order and clears them.
@@ -140,14 +143,9 @@ inline ParamMirror::Group& ParamMirror::FindLocked(uint8_t type, uint8_t group)
 {
     // The cache's own key, in the order the two bytes lie in a ParamAddress.
     const uint32_t key = (static_cast<uint32_t>(group) << 8) | type;
-    if (key == m_lastKey)
-        return *m_lastGroup;
-    Group* found = Find(type, group);
-    if (!found)
-        return m_none;
-    m_lastGroup = found;
-    m_lastKey = key;
-    return *found;
+    if (key != m_lastKey) [[unlikely]]
+        return FindAndRemember(key);
+    return *m_lastGroup;
 }
 
 // The summary and the group's rank are marked only by the first mark of a word, so that a run of
@@ -156,26 +154,28 @@ inline void ParamMirror::MarkIn(Group& group, int32_t id)
 {
     const size_t word = static_cast<size_t>(id) / 64;
     uint64_t& marks = group.bits[word];
-    if (marks == 0) {
-        group.summary[word / 64] |= uint64_t{1} << (word % 64);
-        m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
+    if (marks == 0) [[unlikely]] {
+        uint64_t& summary = group.summary[word / 64];
+        if (summary == 0)   // else the group's rank is marked already
+            m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
+        summary |= uint64_t{1} << (word % 64);
     }
-    marks |= uint64_t{1} << (id % 64);
+    marks |= uint64_t{1} << (static_cast<uint32_t>(id) % 64);
 }
 
 inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
 {
     MarkIn(g, id);
-    // A flag tells whether the group has dependants at all, one bit whether the id has: most
-    // have none.
-    if (g.hasDependants && (g.sources[static_cast<size_t>(id) / 64] & uint64_t{1} << (id % 64)))
+    // A flag tells whether the group has dependants at all (most have none); the call looks
+    // for the id's.
+    if (g.hasDependants) [[unlikely]]
         MarkDependants(id, g);
 }
 
 inline bool ParamMirror::Set(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
     Group& g = FindLocked(type, group);
-    if (!g.Holds(id))
+    if (!g.Holds(id)) [[unlikely]]
         return false;
     g.values[id].store(value, std::memory_order_relaxed);
     MarkWithDependants(g, id);

@@ -29,6 +29,19 @@ public:
         }
         return GetParam(id);
     }
+    // The table's entries from id `first` on, for a walk over a run of ids: row[k] is the entry
+    // of id first + k for k below the count returned (0, row null, when the table does not hold
+    // `first`). An entry may be null, where FindParam asks GetParam. Valid while the table is.
+    uint32_t TableFrom(int32_t first, Param* const*& row) const
+    {
+        const uint32_t at = static_cast<uint32_t>(first) - static_cast<uint32_t>(m_tableFirst);
+        if (at >= m_tableCount) {
+            row = nullptr;
+            return 0;
+        }
+        row = m_table + at;
+        return m_tableCount - at;
+    }
     // Never null.
     virtual const char* GetParamName(DeviceBaseBall* device, const Param* param);
     virtual const char* GetParamShortName(DeviceBaseBall* device, const Param* param);

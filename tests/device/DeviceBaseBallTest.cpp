@@ -870,10 +870,15 @@ public:
             m_params.push_back(std::make_unique<Param>(this, WalkRows() + id));
             m_table.push_back(m_params.back().get());
         }
-        // The even groups keep a table of their Params by id, as the table groups do, which the
-        // walk reads; the odd ones answer through GetParam alone.
-        if (group % 2 == 0)
+        // Groups 0 and 2 keep a table of their Params by id, as the table groups do, which the
+        // walk reads; group 0's holds only ids 30..199 and lacks id 100, which GetParam answers,
+        // as a table of part of a group does. The odd ones answer through GetParam alone.
+        if (group == 2) {
             SetParamTable(m_table.data(), 0, WALK_IDS);
+        } else if (group == 0) {
+            m_table[100] = nullptr;
+            SetParamTable(m_table.data() + 30, 30, 170);
+        }
         // Every fifth id has no widget; id 7 has two.
         for (int32_t id = 0; id < WALK_IDS; ++id) {
             const std::string name = std::to_string(build) + "." + std::to_string(group) + "." + std::to_string(id);
