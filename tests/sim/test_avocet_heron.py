@@ -9,7 +9,7 @@ import heron_map as hm
 import heron_meters as meters
 from netsim import heron, wire
 from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
+from test_net_device import PYTHON, RUN_WAIT, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -148,7 +148,7 @@ class Layouts(unittest.TestCase):
     def test_command_line(self):
         def run(*args):
             done = subprocess.run([PYTHON, os.path.join(HERE, "heron_map.py")] + list(args),
-                                  capture_output=True, text=True, timeout=WAIT)
+                                  capture_output=True, text=True, timeout=RUN_WAIT)
             return done.returncode, done.stdout.split("\n")
         code, lines = run("table", "0", "2")
         self.assertEqual(code, 0)
@@ -246,7 +246,7 @@ class Meters(unittest.TestCase):
     def test_command_line(self):
         script = "set 2 1 0 200\nstep 200\nshow 2 1\nblock 2956 0 1 -20\nshow 3 1\nstep 240\nshow 2 1\n"
         done = subprocess.run([PYTHON, os.path.join(HERE, "heron_meters.py"), "run"], input=script,
-                              capture_output=True, text=True, timeout=WAIT)
+                              capture_output=True, text=True, timeout=RUN_WAIT)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.splitlines(), [
             "2 1 value=-4 hold=0 release=240 hold_time=3200 flag_time=3200 count=2",

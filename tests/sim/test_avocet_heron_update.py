@@ -16,7 +16,7 @@ import net_device
 import unit_update as uu
 from netsim import heron, wire
 from test_avocet_unit import UnitSim, ask, signed_on
-from test_net_device import PYTHON, WAIT, connect, recv_words
+from test_net_device import PYTHON, RUN_WAIT, WAIT, connect, recv_words
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ADDRESS = "127.0.0.146"
@@ -28,7 +28,7 @@ address = hm.helm_address
 
 def archive(folder, name, *args):
     path = os.path.join(folder, name)
-    subprocess.run([PYTHON, os.path.join(HERE, "hva_make.py"), path] + list(args), check=True, timeout=WAIT)
+    subprocess.run([PYTHON, os.path.join(HERE, "hva_make.py"), path] + list(args), check=True, timeout=RUN_WAIT)
     with open(path, "rb") as f:
         return f.read()
 

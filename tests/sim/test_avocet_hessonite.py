@@ -10,7 +10,7 @@ import heron_map as hm
 import heron_remote as hr
 import hessonite_engine as he
 from test_avocet_unit import UnitSim, ask, signed_on
-from test_net_device import PYTHON, WAIT, collect_until, drain, recv_words, udp_client
+from test_net_device import PYTHON, RUN_WAIT, WAIT, collect_until, drain, recv_words, udp_client
 from netsim import wire
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,12 +51,12 @@ class RemoteState(unittest.TestCase):
 
     def test_command_line(self):
         lines = subprocess.run([PYTHON, os.path.join(HERE, "heron_remote.py"), "table"], capture_output=True,
-                               text=True, check=True, timeout=WAIT).stdout.splitlines()
+                               text=True, check=True, timeout=RUN_WAIT).stdout.splitlines()
         self.assertEqual(len(lines), 26 * 13 * 2 * 2)
         self.assertIn("20 0 0 E1: format-off,loudness-off nl=input", lines)
         self.assertIn("23 10 1 E1: format-off,upmix-forced nl=input", lines)
         one = subprocess.run([PYTHON, os.path.join(HERE, "heron_remote.py"), "flags", "0", "10", "0", "1"],
-                             capture_output=True, text=True, timeout=WAIT)
+                             capture_output=True, text=True, timeout=RUN_WAIT)
         self.assertEqual(one.stdout, "format-off,upmix-forced\n")
         with self.assertRaises(ValueError):
             hr.overrides(0, 0, 0, 3)

@@ -10,7 +10,7 @@ import ibis_meters as meters
 import ibis_router
 from netsim import heron, ibis, wire
 from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
+from test_net_device import PYTHON, RUN_WAIT, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -72,7 +72,7 @@ class Layouts(unittest.TestCase):
                                     (["convert", "Helm2Host", "0", "1", "5"], 2, None)):
             with self.subTest(args=args):
                 done = subprocess.run([PYTHON, os.path.join(HERE, "ibis_map.py")] + args, capture_output=True,
-                                      text=True, timeout=WAIT)
+                                      text=True, timeout=RUN_WAIT)
                 self.assertEqual(done.returncode, status, done.stderr)
                 if lines is not None:
                     self.assertEqual(done.stdout.splitlines(), lines)
@@ -131,7 +131,7 @@ class Meters(unittest.TestCase):
     def test_command_line(self):
         script = "set 2 10 45 200\nvalue 2 60\nset 5 20 45 200\nvalue 5 20\nshow 5 20\n"
         done = subprocess.run([PYTHON, os.path.join(HERE, "ibis_meters.py"), "run"], input=script,
-                              capture_output=True, text=True, timeout=WAIT)
+                              capture_output=True, text=True, timeout=RUN_WAIT)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.splitlines(), [
             "2 60 30", "5 20 45", "5 20 value=45 hold=0 release=0 hold_time=0 flag_time=3200 count=1"])

@@ -20,7 +20,7 @@ import unit_update as uu
 from netsim import avocet, heron, kestrel, wire
 from test_avocet_heron_update import archive, wait_connect, wait_rebooted
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect, collect_until, connect, drain, recv_words, udp_client
+from test_net_device import PYTHON, RUN_WAIT, WAIT, collect, collect_until, connect, drain, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -35,7 +35,7 @@ def signed(words):
 
 def run_model(script, args=("run",), name="kestrel_meters.py"):
     done = subprocess.run([PYTHON, os.path.join(HERE, name)] + list(args), input=script, capture_output=True,
-                          text=True, timeout=WAIT)
+                          text=True, timeout=RUN_WAIT)
     return done.returncode, done.stdout.splitlines(), done.stderr
 
 

@@ -5,7 +5,7 @@ import subprocess
 import unittest
 
 import unit_mirror as um
-from test_net_device import PYTHON, WAIT
+from test_net_device import PYTHON, RUN_WAIT, WAIT
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 P, I = um.PLOVER, um.IBIS
@@ -101,10 +101,10 @@ class Stores(unittest.TestCase):
                             (["slot", "ibis", "2", "0"], ["4"])):
             with self.subTest(args=args):
                 done = subprocess.run([PYTHON, os.path.join(HERE, "unit_mirror.py")] + args, capture_output=True,
-                                      text=True, timeout=WAIT)
+                                      text=True, timeout=RUN_WAIT)
                 self.assertEqual((done.returncode, done.stdout.splitlines()), (0, lines), done.stderr)
         done = subprocess.run([PYTHON, os.path.join(HERE, "unit_mirror.py"), "table", "plover", "0", "1"],
-                              capture_output=True, text=True, timeout=WAIT)
+                              capture_output=True, text=True, timeout=RUN_WAIT)
         self.assertEqual(len(done.stdout.splitlines()), 3778)
         self.assertIn("2144 | served | store mark=1:1:2144 counter", done.stdout.splitlines())
 

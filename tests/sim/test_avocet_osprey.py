@@ -19,14 +19,14 @@ import unit_update as uu
 from netsim import heron, osprey, wire
 from test_avocet_heron_update import archive, wait_connect, wait_rebooted
 from test_avocet_unit import UnitSim, ask, assert_dropped, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect_until, drain, recv_words, udp_client
+from test_net_device import PYTHON, RUN_WAIT, WAIT, collect_until, drain, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def run_tool(script, args, stdin=None):
     done = subprocess.run([PYTHON, os.path.join(HERE, script)] + args, input=stdin, capture_output=True,
-                          text=True, timeout=WAIT)
+                          text=True, timeout=RUN_WAIT)
     return done.returncode, done.stdout.splitlines(), done.stderr
 
 

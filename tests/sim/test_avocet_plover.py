@@ -10,7 +10,7 @@ import plover_map as pm
 import plover_meters as meters
 from netsim import heron, plover, wire
 from test_avocet_unit import UnitSim, ask, assert_refused, signed_on
-from test_net_device import PYTHON, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
+from test_net_device import PYTHON, RUN_WAIT, WAIT, collect_until, drain, recv_frame, recv_words, udp_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OLDER, CURRENT = 0, 1          # the status layouts: status version 2, anything else
@@ -18,7 +18,7 @@ OLDER, CURRENT = 0, 1          # the status layouts: status version 2, anything 
 
 def run_tool(name, args, stdin=None):
     done = subprocess.run([PYTHON, os.path.join(HERE, name)] + args, input=stdin, capture_output=True,
-                          text=True, timeout=WAIT)
+                          text=True, timeout=RUN_WAIT)
     return done.returncode, done.stdout.splitlines(), done.stderr
 
 

@@ -15,7 +15,7 @@ import unittest
 
 import avocet_unit
 from netsim import avocet, wire
-from test_net_device import (NAMESPACE_SETUP, PYTHON, WAIT, Sim, collect, collect_until, connect, drain,
+from test_net_device import (NAMESPACE_SETUP, PYTHON, RUN_WAIT, WAIT, Sim, collect, collect_until, connect, drain,
                              recv_frame, recv_words, udp_client)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -61,7 +61,7 @@ def assert_refused(test, address, cases):
     for label, args in cases:
         with test.subTest(label):
             done = subprocess.run([PYTHON, os.path.join(HERE, "avocet_unit.py"), "--bind", address] + args,
-                                  capture_output=True, text=True, timeout=WAIT)
+                                  capture_output=True, text=True, timeout=RUN_WAIT)
             test.assertEqual(done.returncode, 2, done.stderr)
 
 
@@ -500,7 +500,7 @@ class NetworkNamespace(unittest.TestCase):
     def test_unit_on_its_real_ports(self):
         try:
             check = subprocess.run(["unshare", "-n", "ip", "link", "add", "v0", "type", "veth",
-                                    "peer", "name", "v1"], capture_output=True, timeout=WAIT)
+                                    "peer", "name", "v1"], capture_output=True, timeout=RUN_WAIT)
         except (OSError, subprocess.SubprocessError):
             self.skipTest("unshare is not available")
         if check.returncode != 0:

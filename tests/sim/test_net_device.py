@@ -29,6 +29,10 @@ PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.execu
 # Longest wait for something that must come; the machine may be busy with other tests.
 # Checks that something does NOT come use short fixed windows instead.
 WAIT = 10.0
+# Longest run of a helper program (a simulator refusing its options, a table or meter script): its
+# start-up alone is a third of a second of processor time, which took over WAIT on two processors
+# shared with the rest of the suite. Only a helper that hangs should fail on time.
+RUN_WAIT = 6 * WAIT
 
 
 class WireLayouts(unittest.TestCase):
