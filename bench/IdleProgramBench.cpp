@@ -10,6 +10,8 @@
 // program's lowest and highest sample beside them.
 //   IdleProgramBench [SECONDS [SAMPLES]]   default 3 samples of 8 s per measurement
 // HELM_IDLE_PROGRAM and HELM_IDLE_AVOCET_PROGRAM name other programs to measure (an older build).
+#include "bench/Median.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -81,14 +83,6 @@ struct Window {
     double refWakesPerSecond = 0;
 };
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t half = values.size() / 2;
-    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
-}
 
 // One run of the script: a window per sample line, the reference measured from the line before
 // (the first from the start); none when a slot did not link.

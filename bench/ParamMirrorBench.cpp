@@ -22,6 +22,8 @@
 #include "device/params/ParamLink.h"
 #include "ui/UiBall.h"
 
+#include "bench/Median.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -267,14 +269,6 @@ std::map<std::string, PairResult>& Results()
     return results;
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t mid = v.size() / 2;
-    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
-}
 
 // A ball over the mirror with its task.
 struct MirrorSide {

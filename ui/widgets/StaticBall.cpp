@@ -57,6 +57,12 @@ void StaticBall::SetText(const char* text, bool redraw)
         Invalidate();
 }
 
+void StaticBall::ChangeText(const char* text)
+{
+    if (m_text != (text ? text : ""))
+        SetText(text, true);
+}
+
 void StaticBall::SetFont(Font* font)
 {
     m_textFont = font;

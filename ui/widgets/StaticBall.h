@@ -29,6 +29,9 @@ public:
     bool CreateLabel(int32_t x, int32_t y, const char* text, Font* font, int32_t colorIndex, UiBall* parent);
 
     void SetText(const char* text, bool redraw);   // null = empty
+    // The text, redrawn only when it differs from the one there (a caller that sets it on every
+    // change of its links draws nothing new for the same text).
+    void ChangeText(const char* text);
     void SetColor(UiColor color);                  // UiTheme::NO_COLOR: use the colour index
     void SetOpacity(int32_t opacity);
     void SetImage(ImageBuffer* image);

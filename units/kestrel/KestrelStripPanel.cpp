@@ -49,8 +49,7 @@ void KestrelStripPanel::SetStripIds(const kestrel::StripIds& ids)
 
 void KestrelStripPanel::SetTitle(const char* text)
 {
-    if (m_title.Text() != text)
-        m_title.SetText(text, true);
+    m_title.ChangeText(text);
 }
 
 void KestrelStripPanel::ShowLabelsOrTitle(bool labels)

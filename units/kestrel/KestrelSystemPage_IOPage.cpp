@@ -608,8 +608,7 @@ void KestrelSystemPage::IOPage::MADIPage::UpdateSelection()
         m_values[at].SetColor(ThemeColor(COLOR_FACE_TEXT));
         char value[16];
         std::snprintf(value, sizeof value, "%i", static_cast<int>(RouterWord(P_MADI_INPUT_FIRST + k) + 1));
-        if (m_values[at].Text() != value)
-            m_values[at].SetText(value, true);
+        m_values[at].ChangeText(value);
     }
     // A bind redraws the whole page: only a new channel's parameter is bound.
     Param* input = ParamOf(m_device, ROUTER_TYPE, ROUTER_GROUP, P_MADI_INPUT_FIRST + s);
