@@ -112,7 +112,9 @@ bool Labels::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             return true;
         }
         if (sender == &m_field) {
-            m_field.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_field.FindRoot())
+                m_field.OpenQwerty(0, root->Height(), -1, -1);
             return true;
         }
     }

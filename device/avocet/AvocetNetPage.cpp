@@ -207,7 +207,9 @@ bool Net::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
         if (sender == &m_name) {
-            m_name.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_name.FindRoot())
+                m_name.OpenQwerty(0, root->Height(), -1, -1);
             return true;
         }
         if ((sender == &m_address || sender == &m_mask || sender == &m_gateway) && sender->IsEnabled()) {

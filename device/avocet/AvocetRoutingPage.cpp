@@ -334,8 +334,10 @@ void AvocetRoutingPage::UpdateEngineButtons()
 {
     const int32_t selected = m_device ? m_device->GetSelectedEngine() : -1;
     for (size_t i = 0; i < GetChildCount(); ++i)
-        if (auto* button = dynamic_cast<AvocetRouteEngineButton*>(GetChild(i)))
+        if (auto* button = dynamic_cast<AvocetRouteEngineButton*>(GetChild(i))) {
             button->SetSelected(button->GetEngine() == selected);
+            button->Invalidate();   // its engine's name and algorithm may have changed as well
+        }
     if (m_routeMode)
         ShowEngineRoute(true);
 }

@@ -173,6 +173,11 @@ void AvocetUnitBall::DistributeChangedParams()
             faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
             if (offset == ALGORITHM)
                 algorithms[engine] = algorithmOf(a.type, id);
+        } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + GetUnitEngineCount()
+                   && id - EngineBase(a.type - ENGINE_FIRST) == ALGORITHM) {
+            // A task may file the algorithm word under the group of the algorithm the engine ran
+            // when the unit's reply came, the old one: the engine follows it all the same.
+            algorithms[a.type - ENGINE_FIRST] = algorithmOf(a.type, id);
         } else if (a.type == SYSTEM) {
             labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
             remoteLock |= id == m_words.remoteLock;
@@ -201,9 +206,16 @@ void AvocetUnitBall::DistributeChangedParams()
         if (Param* param = group ? group->GetParam(a.id) : nullptr)
             param->NotifyLinks();
     }
-    for (int e = 0; e < ENGINES; ++e)
-        if (algorithms[e] >= 0)
+    bool newAlgorithm = false;
+    for (int e = 0; e < ENGINES; ++e) {
+        if (algorithms[e] >= 0) {
             SetEngineAlgorithm(e, algorithms[e]);
+            newAlgorithm = true;
+        }
+    }
+    // The routing page's engine buttons name each engine's algorithm.
+    if (AvocetUnitRoutingPage* routing = newAlgorithm ? GetRoutingPage() : nullptr)
+        routing->UpdateEngineButtons();
     if (remoteLock)
         OnRemoteLockChanged();
     changes.clear();
