@@ -1,10 +1,9 @@
 #!/bin/bash
 # The on-screen keyboard of the text fields of "./helm.sh demo --slots plover,studio", with this
 # build's helm under Xvfb, as root: a press on each field shows the keyboard over the whole page
-# (the page darkens under it; the keys take clicks), the typed text and Enter reach the field, and
-# the keyboard goes. A table of fields: the Plover's network identifier, channel label and update
-# folder, its loudness meter M1's log folder and device id, and the frame's channel label and bank
-# folder. An edit left with Escape leaves the identifier as it was.
+# with the field's edit line, the typed text and Enter reach the field, and the keyboard goes. A
+# table of fields: the Plover's network identifier, channel label and update folder, its loudness
+# meter M1's log folder and device id, and the frame's channel label and bank folder. An edit left with Escape leaves the identifier as it was.
 # $1 = the build folder; HELM_E2E_SHOTS = a folder that keeps the screenshots.
 E2E_LIBS=demo_run
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
@@ -31,8 +30,9 @@ LOGO="60 30"; PLOVER_SLOT="55 118"; FRAME_SLOT="55 218"
 P_FRAME="375 27"; P_SYSTEM="32 151"; P_SETUP="94 263"; P_NET="148 149"; P_UPDATE="148 205"; P_LABELS="148 261"
 P_M1="550 27"; P_LOG="28 150"
 F_FRAME="370 30"; F_SYSTEM="30 197"; F_IO="98 150"; F_LABELS="170 374"; F_LIBRARY="294 30"; F_BANK="30 258"
-# The keyboard darkens the whole root under it: the header strip (the tabs) is the probe.
-HEADER=640x60+0+0
+# The keyboard's key rows lie over the middle of the page whatever field opened it (its edit line
+# takes the field's place): that area is the probe.
+KEYS=600x170+20+170
 
 mkdir -p "$WORK/folders/update" "$WORK/folders/logs" "$WORK/folders/banks"
 # name | the clicks that open the field's page | the field | BackSpaces first | the text | the key
@@ -44,7 +44,7 @@ FIELDS=(
     "device_id|$P_LOG|490 135|12|4242|Return"
     "frame_label|$LOGO $FRAME_SLOT $F_FRAME $F_SYSTEM $F_IO $F_LABELS|480 97|0|Kick|Return"
     "bank_folder|$F_LIBRARY $F_BANK|350 100|120|$WORK/folders/banks/|Return"
-    "identifier|$LOGO $PLOVER_SLOT $P_FRAME $P_SYSTEM $P_SETUP $P_NET|360 130|0|B|Return"
+    "new_identifier|$LOGO $PLOVER_SLOT $P_FRAME $P_SYSTEM $P_SETUP $P_NET|360 130|0|B|Return"
 )
 for row in "${FIELDS[@]}"; do
     IFS='|' read -r name clicks field backs text key <<<"$row"
@@ -54,15 +54,13 @@ for row in "${FIELDS[@]}"; do
         sleep 0.5
     done
     field_area="300x50+$(( ${field% *} - 150 < 0 ? 0 : ${field% *} - 150 ))+$(( ${field#* } - 25 ))"
-    root_shot "$HEADER" "$WORK/${name}_header.png"
+    root_shot "$KEYS" "$WORK/${name}_page.png"
     root_shot "$field_area" "$WORK/${name}_field.png"
-    before=$(brightness "$WORK/${name}_header.png" 640x60+0+0)
     click_root $field
-    root_shot "$HEADER" "$WORK/${name}_keyboard.png"
+    root_shot "$KEYS" "$WORK/${name}_keyboard.png"
     window_shot "$SHOTS/keyboard_fields_${name}_${key}.png"
-    shown=$(brightness "$WORK/${name}_keyboard.png" 640x60+0+0)
-    [ "$shown" -lt $((before * 2 / 3)) ] ||
-        fail "$name: no keyboard over the page after a press on the field (header brightness $before, then $shown)"
+    differs "$WORK/${name}_keyboard.png" "$WORK/${name}_page.png" 3000 ||
+        fail "$name: no keyboard over the page after a press on the field (see keyboard_fields_${name}_${key}.png)"
     [ "$backs" -gt 0 ] && xdotool key --delay 5 --repeat "$backs" BackSpace
     xdotool type --delay 20 "$text"
     settle
@@ -70,11 +68,17 @@ for row in "${FIELDS[@]}"; do
     xdotool key "$key"
     settle
     sleep 0.5
-    root_shot "$HEADER" "$WORK/${name}_after.png"
-    after=$(brightness "$WORK/${name}_after.png" 640x60+0+0)
-    [ "$after" -ge $((before - 5)) ] || fail "$name: the keyboard did not go after $key (brightness $after)"
-    root_shot "$field_area" "$WORK/${name}_field_after.png"
     window_shot "$SHOTS/keyboard_fields_${name}_${key}_done.png"
+    if [ "$name" = new_identifier ]; then
+        # The unit takes the new name (and helm finds it again under it): the page is not compared.
+        poll_until 100 grep -aq 'Booth_Plover_1B' "$FOLDER"/net*.log || fail "the new identifier did not reach the Plover"
+        echo "$name: the keyboard showed over the page and $key sent the name"
+        continue
+    fi
+    root_shot "$KEYS" "$WORK/${name}_after.png"
+    differs "$WORK/${name}_after.png" "$WORK/${name}_page.png" 3000 &&
+        fail "$name: the keyboard did not go after $key (see keyboard_fields_${name}_${key}_done.png)"
+    root_shot "$field_area" "$WORK/${name}_field_after.png"
     if [ "$key" = Escape ]; then
         differs "$WORK/${name}_field_after.png" "$WORK/${name}_field.png" &&
             fail "$name: Escape changed the field (see keyboard_fields_${name}_${key}_done.png)"
@@ -85,7 +89,5 @@ for row in "${FIELDS[@]}"; do
     echo "$name: the keyboard showed over the page and $key closed it"
 done
 
-# The identifier typed with Enter reached the unit; the label too.
-grep -aq 'Booth_Plover_1B' "$FOLDER"/net*.log || fail "the new identifier did not reach the Plover"
 interrupt_demo
 echo "PASS"
