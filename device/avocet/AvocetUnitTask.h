@@ -196,7 +196,7 @@ protected:
     // Mutex held: the GPI lock refused a routing change; the family's restore when it gave one,
     // else the faders, and the device ball's routing page puts its route faders back (the task
     // holds no page).
-    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask);
+    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id);
     const char* Family() const { return m_config.family; }
     // The unit's preset type of program preset type `type`; -1 for a type the unit has not.
     int UnitPresetType(int type) const
