@@ -278,6 +278,20 @@ void AvocetUnitTask::Process()
     }
 }
 
+void AvocetUnitTask::OfflinePass()
+{
+    // The passes come every 100 ms here: as many ballistics steps as are due, a few at most.
+    const uint32_t now = GetPassTime();
+    for (int step = 0; step < 8 && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS)); ++step) {
+        m_lastBallistics += BALLISTICS_MS;
+        if (!m_meters->Step(now))
+            break;
+        m_meterRefresh.store(1);
+    }
+    if (TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS)))
+        m_lastBallistics = now;
+}
+
 // ---- the store ----
 
 bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,

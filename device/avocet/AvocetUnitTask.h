@@ -72,6 +72,8 @@ public:
     // family's bank-refresh stage; the rings are drained; an unanswered stage is issued again
     // after STAGE_RETRY_MS; once the reading is done the ballistics run every BALLISTICS_MS.
     void Process() override;
+    // Lets the levels fall in real time while the link is down; a link never read has none.
+    void OfflinePass() override;
     bool IsRequestDone() override;
     bool IsSynchronized() override;
     int GetPresetsPerBank() override { return BANKS; }
