@@ -337,8 +337,14 @@ bool KestrelBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
         // While the edit page assigns faders, a fader field chooses the fader that takes the next
         // touched parameter.
-        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT && m_editPage.IsAssignMode())
-            return m_editPage.Notify(code, sender, argument);
+        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT) {
+            if (m_editPage.IsAssignMode())
+                return m_editPage.Notify(code, sender, argument);
+            // Otherwise the second meter's editor selects the fader, whichever page is shown.
+            if (AlgoBall* editor = GetEditor(METER_ENGINE_FIRST + METER_ENGINES - 1))
+                editor->SelectFader(id - FIRST_FADER_FIELD_ID, false);
+            return true;
+        }
     }
     return AvocetUnitBall::Notify(code, sender, argument);
 }
