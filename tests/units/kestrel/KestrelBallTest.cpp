@@ -473,6 +473,34 @@ TEST_F(KestrelBallTest, FaderWindowsByValueCount)
     }
 }
 
+// Away from the meter pages (engine 0 selected, which has no editor) a press on a fader field still
+// selects that fader, through the second meter's editor: a bound field turns fine and back.
+TEST_F(KestrelBallTest, AFaderFieldPressOnTheMainPageSelectsItsFader)
+{
+    Bind();
+    ball->SetEngineAlgorithm(3, KestrelBall::LOUDNESS_METER);
+    ASSERT_TRUE(ball->GetMainPage().IsVisible());
+    ASSERT_EQ(ball->GetSelectedEditor(), nullptr);
+    FaderAssignment assignment;
+    assignment.address = {0, 1, 3};   // Mic Cal Level
+    ball->SetFaderOverride(0, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    FaderField* field = ball->GetFaderField(0);
+    ASSERT_NE(field->GetParam(), nullptr);
+    ball->SetVisible(true);
+    ball->CloseDialog();   // the link's dialog, which lies over the ball while no unit answers
+    int32_t x = field->Width() / 2, y = field->Height() / 2;
+    for (const UiBall* b = field; b && b != &root; b = b->GetParent()) {
+        x += b->GetRect().left;
+        y += b->GetRect().top;
+    }
+    for (bool fine : {true, false}) {
+        root.OnMouseMove(0, x, y);
+        root.OnLButtonDown(0, x, y);
+        root.OnLButtonUp(0, x, y);
+        EXPECT_EQ(field->IsFine(), fine);
+    }
+}
+
 // A meter engine's editor keeps its user faders in its own module, relative to it (366, 432).
 TEST_F(KestrelBallTest, AUserFaderIsKeptInTheMetersModule)
 {
