@@ -462,7 +462,7 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         CheckDialogMode();
         UpdateFaders(0xFF);
         DeviceHost* host = DeviceHost::Get();
-        GetClock().SetVisible(host && host->IsAutomationRunning());
+        GetClock().SetVisible(host && host->IsAutomationReadOrWrite());
     } else if (code == NOTIFY_PARAM_UNAVAILABLE && sender) {
         AssignFaderFromField(static_cast<ParamField*>(sender), TOUCHED_FADER);
         return true;

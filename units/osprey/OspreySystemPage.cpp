@@ -61,6 +61,9 @@ const AvocetSystemContainer::Rules OspreySystemPage::kRules = {
             .reboot = AvocetUnitBall::REBOOT,
             .panelWidthLess = 10},
     .labelFirst = OspreyBall::LABEL_FIRST,
+    // Every container's tab, "Frame" too, keeps the face colour.
+    .frameTabColor = COLOR_FACE,
+    .innerTabColor = COLOR_FACE,
 };
 
 OspreySystemPage::OspreySystemPage() : AvocetSystemFramePage(kRules, LAMPS) {}
