@@ -26,9 +26,8 @@ public:
         // The network page's words; its family is the version words'.
         AvocetNetPage::Rules net = {.family = nullptr};
         int32_t labelFirst = AvocetChannelLabels::FIRST_ID;   // the channel labels' first id
-        // The colour indexes of the "Frame" tab and of the I/O, remote and setup tabs; "System"
-        // keeps the face colour.
-        int32_t frameTabColor = COLOR_BACKGROUND;
+        // The outline colour of the I/O, remote and setup tabs (their faces, as every tab's here,
+        // take the face colour).
         int32_t innerTabColor = COLOR_INSET;
     };
 

@@ -30,6 +30,5 @@ protected:
 
 private:
     const TabLampWords m_lamps;
-    const int32_t m_frameTabColor;
     SystemPage m_system;
 };

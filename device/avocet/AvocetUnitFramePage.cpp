@@ -23,11 +23,11 @@ AvocetUnitFramePage::~AvocetUnitFramePage()
     m_routing.reset();
 }
 
-bool AvocetUnitFramePage::CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, int32_t tabColor,
-                                      const UiRect& rect, UiBall* parent, const TabLampWords& lamps)
+bool AvocetUnitFramePage::CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect,
+                                      UiBall* parent, const TabLampWords& lamps)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, tabColor, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
+    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     // The unit's error and warning levels as two lamps on the page's own tab.
     ok = CreateTabLamps(m_tabLamps, m_device, Tab(), lamps) && ok;
     if (!ok)

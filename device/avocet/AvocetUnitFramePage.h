@@ -44,8 +44,8 @@ public:
 protected:
     // The page under its tab with the lamps on the family's words; the family builds its container
     // after it.
-    bool CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, int32_t tabColor, const UiRect& rect,
-                     UiBall* parent, const TabLampWords& lamps = FOUR_ENGINE_LAMPS);
+    bool CreateFrame(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& rect, UiBall* parent,
+                     const TabLampWords& lamps = FOUR_ENGINE_LAMPS);
     AvocetUnitBall* Device() const { return m_device; }
     virtual AvocetSystemContainer& SystemContainer() = 0;
     virtual std::unique_ptr<AvocetUnitRoutingPage> MakeRouting() = 0;

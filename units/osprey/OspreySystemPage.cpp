@@ -61,9 +61,8 @@ const AvocetSystemContainer::Rules OspreySystemPage::kRules = {
             .reboot = AvocetUnitBall::REBOOT,
             .panelWidthLess = 10},
     .labelFirst = OspreyBall::LABEL_FIRST,
-    // Every container's tab, "Frame" too, keeps the face colour.
-    .frameTabColor = COLOR_FACE,
-    .innerTabColor = COLOR_FACE,
+    // The containers' tabs keep the plain outline.
+    .innerTabColor = COLOR_BACKGROUND,
 };
 
 OspreySystemPage::OspreySystemPage() : AvocetSystemFramePage(kRules, LAMPS) {}

@@ -430,9 +430,9 @@ TEST_F(KestrelFrameTest, MadiGridRedrawsOnlyTheCellsThatChange)
         EXPECT_EQ(uitest::IsDrawnAgain(surface, madi.Cell(k)), k == 3) << k;
 }
 
-// Each tab as its page is made: "Edit", "Frame" and the setup pages in the face colour, "System", its
-// "I/O" and "Setup", the speaker sets and their "Setup" in the inset colour. The update page's
-// folder field is in the accent colour, its archive list in the list's normal font.
+// Each tab as its page is made: its face in the face colour, the speaker sets' and their "Setup"
+// tabs' in the inset colour; "System", its "I/O" and "Setup" outlined in the inset colour. The
+// update page's folder field is in the accent colour, its archive list in the list's normal font.
 TEST_F(KestrelFrameTest, TabsAndTheUpdateFieldsTakeTheirColours)
 {
     Board(0);
@@ -442,24 +442,25 @@ TEST_F(KestrelFrameTest, TabsAndTheUpdateFieldsTakeTheirColours)
     ASSERT_NE(SystemPage().IO(), nullptr);
     for (int s = 0; s < 3; ++s)
         ASSERT_NE(Frame().GetSpeakerSetPage(s), nullptr);
-    const struct { const char* name; FlipPageBall* page; int32_t color; } cases[] = {
-        {"Edit", &ball.GetEditPage(), COLOR_FACE},
-        {"Frame", &Frame(), COLOR_FACE},
-        {"System", &SystemPage(), COLOR_INSET},
-        {"I/O", SystemPage().IO(), COLOR_INSET},
-        {"Setup", &SystemPage().Setup(), COLOR_INSET},
-        {"Version", &SystemPage().Setup().Version(), COLOR_FACE},
-        {"Net", &SystemPage().Setup().Net(), COLOR_FACE},
-        {"Update", &SystemPage().Setup().Update(), COLOR_FACE},
-        {"Set1", Frame().GetSpeakerSetPage(0), COLOR_INSET},
-        {"Set2", Frame().GetSpeakerSetPage(1), COLOR_INSET},
-        {"Set3", Frame().GetSpeakerSetPage(2), COLOR_INSET},
-        {"Set1 Setup", &Frame().GetSpeakerSetPage(0)->Setup(), COLOR_INSET},
-        {"Set3 Setup", &Frame().GetSpeakerSetPage(2)->Setup(), COLOR_INSET},
+    const struct { const char* name; FlipPageBall* page; int32_t face, outline; } cases[] = {
+        {"Edit", &ball.GetEditPage(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Frame", &Frame(), COLOR_FACE, COLOR_FACE},
+        {"System", &SystemPage(), COLOR_FACE, COLOR_INSET},
+        {"I/O", SystemPage().IO(), COLOR_FACE, COLOR_INSET},
+        {"Setup", &SystemPage().Setup(), COLOR_FACE, COLOR_INSET},
+        {"Version", &SystemPage().Setup().Version(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Net", &SystemPage().Setup().Net(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Update", &SystemPage().Setup().Update(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Set1", Frame().GetSpeakerSetPage(0), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set2", Frame().GetSpeakerSetPage(1), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set3", Frame().GetSpeakerSetPage(2), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set1 Setup", &Frame().GetSpeakerSetPage(0)->Setup(), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set3 Setup", &Frame().GetSpeakerSetPage(2)->Setup(), COLOR_INSET, COLOR_BACKGROUND},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.page->Tab().ColorIndex(), c.color);
+        EXPECT_EQ(c.page->Tab().ColorIndex(), c.face);
+        EXPECT_EQ(c.page->Tab().GetTabColorIndex(), c.outline);
     }
     AvocetUpdatePage& update = SystemPage().Setup().Update();
     EXPECT_EQ(update.Folder().ColorIndex(), COLOR_ACCENT);

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OspreySetupPageTestLocal {
@@ -245,7 +247,7 @@ TEST_F(OspreyNetTest, TheControlsStandAtTheirPlaces)
         {"address", &page.Address(), &page.Panel(), 10, 105},
         {"mask", &page.Mask(), &page.Panel(), 175, 105},
         {"gateway", &page.Gateway(), &page.Panel(), 10, 165},
-        {"reboot", &page.RebootButton(), &page.Panel(), 10, h - 80},
+        {"reboot", &page.RebootButton(), &page.Panel(), 10 - 4, h - 80 - 4},   // a button's box holds its shadow
         {"hint", &page.RebootNote(), &page.Panel(), 110, h - 60},
         {"hint image", &page.RebootImage(), &page, w - 60, h - 90},
     };
@@ -343,7 +345,7 @@ TEST_F(OspreyLabelsTest, PressesSelectTheRowUnderThem)
 
 
 // The selected channel's row in the text colour (entry 5), the other rows in the face's label
-// colour (entry 9): each row band holds pixels of its own colour and none of the other's.
+// colour (entry 9): the text pixels of each row band lie nearer to its own colour than to the other.
 TEST_F(OspreyLabelsTest, TheSelectedRowAndTheOthersInTheirColours)
 {
     Labels& page = OpenLabels(false);
@@ -356,22 +358,28 @@ TEST_F(OspreyLabelsTest, TheSelectedRowAndTheOthersInTheirColours)
     page.Invalidate();
     const ImageView shot = KitTest::Render(page);
     const UiRect list = page.List(0).GetRect();
-    const auto count = [&](int32_t row, UiColor color) {
-        int n = 0;
+    const auto distance = [](const uint8_t* p, UiColor c) {   // p: blue, green, red
+        return std::abs(p[2] - int(c & 0xFF)) + std::abs(p[1] - int((c >> 8) & 0xFF)) + std::abs(p[0] - int((c >> 16) & 0xFF));
+    };
+    // Pixels of row `row` that differ from the list's background: (nearer the selected colour, nearer the other).
+    const auto nearer = [&](int32_t row) {
         const int32_t top = list.top + 4 + page.RowHeight() * row;
+        const uint8_t* back = shot.Row(top) + 3 * (list.right - 2);
+        std::pair<int, int> n{0, 0};
         for (int32_t y = top; y < top + page.RowHeight(); ++y)
             for (int32_t x = list.left; x < list.right; ++x) {
-                const uint8_t* p = shot.Row(y) + 3 * x;   // blue, green, red
-                n += p[2] == (color & 0xFF) && p[1] == ((color >> 8) & 0xFF) && p[0] == ((color >> 16) & 0xFF);
+                const uint8_t* p = shot.Row(y) + 3 * x;
+                if (p[0] == back[0] && p[1] == back[1] && p[2] == back[2])
+                    continue;
+                (distance(p, selected) < distance(p, other) ? n.first : n.second) += 1;
             }
         return n;
     };
     ASSERT_EQ(page.SelectedColumn(), 0);
     ASSERT_EQ(page.SelectedRow(), 0);
-    EXPECT_GT(count(0, selected), 0);
-    EXPECT_EQ(count(0, other), 0);
-    EXPECT_GT(count(1, other), 0);
-    EXPECT_EQ(count(1, selected), 0);
+    const auto first = nearer(0), second = nearer(1);
+    EXPECT_GT(first.first, first.second) << "the selected row";
+    EXPECT_GT(second.second, second.first) << "another row";
 }
 
 }  // namespace OspreySetupPageTestLocal

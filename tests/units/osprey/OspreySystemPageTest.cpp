@@ -371,8 +371,8 @@ TEST_F(OspreySystemTest, RemotePagesOnBothBoards)
     EXPECT_NE(static_cast<StaticBall*>(note)->Text().find("of the Osprey"), std::string::npos);
 }
 
-// Every container's tab, "Frame" too, and the update page's tab in the face colour; the update
-// page's folder field in the accent colour.
+// Every container's tab, "Frame" too, and the update page's tab: the face colour in the plain
+// outline; the update page's folder field in the accent colour.
 TEST_F(OspreySystemTest, TheTabsAndTheUpdateFolderTakeTheirColours)
 {
     OspreySystemPage::SystemPage& system = OpenSystem(0);
@@ -389,6 +389,7 @@ TEST_F(OspreySystemTest, TheTabsAndTheUpdateFolderTakeTheirColours)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.page->Tab().ColorIndex(), COLOR_FACE);
+        EXPECT_EQ(c.page->Tab().GetTabColorIndex(), COLOR_BACKGROUND) << "the plain outline";
     }
     EXPECT_EQ(system.Setup().Update().Folder().ColorIndex(), COLOR_ACCENT);
 }
