@@ -239,8 +239,9 @@ TEST_F(DeviceEditPageBall, MainPlacesCountFromTheSubPage)
     const int32_t w = main.Width();
     const int32_t lowerX = 7, lowerY = main.Height() / 2 + 24;   // the lower panel, in which they stand
     const struct { const char* name; UiBall* ball; int32_t x, y; } cases[] = {
-        {"Cut", ButtonOf(&main, 586), lowerX + w - 125, lowerY + 35},
-        {"Dim", ButtonOf(&main, 587), lowerX + w - 65, lowerY + 35},
+        // A button's box holds its shadow: it starts 4 pixels before the button's place.
+        {"Cut", ButtonOf(&main, 586), lowerX + w - 125 - 4, lowerY + 35 - 4},
+        {"Dim", ButtonOf(&main, 587), lowerX + w - 65 - 4, lowerY + 35 - 4},
         {"Master Fader", FieldOf(&main, DeviceEditPage::MASTER_FADER), lowerX + w - 125, lowerY + 95},
         {"Tone", FindOf<StaticBall>(&main, [](StaticBall& t) { return t.Text() == "Tone"; }), 32, 102},
         {"Tone lamp", FindOf<DeviceEditPage::Indicator>(&main, [](DeviceEditPage::Indicator&) { return true; }), 39, 119},
