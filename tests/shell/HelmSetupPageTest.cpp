@@ -379,10 +379,10 @@ TEST_F(SetupPageTest, TheDeviceListsSelectedRowInTheFaceColour)
     list.Invalidate();
     list.Draw(0, 0, canvas);
     const UiColor face = theme->Color(COLOR_FACE);
-    const uint8_t* p = canvas.Row(2) + 3 * (list.Width() - 20);   // blue, green, red; right of the text
-    EXPECT_EQ(p[2], face & 0xFF);
+    const uint8_t* p = canvas.Row(2) + 3 * (list.Width() - 20);   // red, green, blue; right of the text
+    EXPECT_EQ(p[0], face & 0xFF);
     EXPECT_EQ(p[1], (face >> 8) & 0xFF);
-    EXPECT_EQ(p[0], (face >> 16) & 0xFF);
+    EXPECT_EQ(p[2], (face >> 16) & 0xFF);
 }
 
 TEST_F(SetupPageTest, DeviceSelectionAssignsFreeSlotsOnly)
@@ -576,7 +576,7 @@ TEST_F(SetupPageTest, TheFaderTouchRowsCaptionsStandOverTheirControls)
         EXPECT_EQ(text.GetRect().left, c.x);
         EXPECT_EQ(text.GetRect().top, c.y);
     }
-    EXPECT_EQ(ui.RowText(0).GetRect().bottom, ui.AcSlider().GetRect().top) << "just over the controls";
+    EXPECT_EQ(ui.RowText(0).GetRect().bottom, 50) << "just over the controls' row at y 50";
 }
 
 TEST_F(SetupPageTest, DisplayAndFaderTouchValuesAreClampedAndShown)

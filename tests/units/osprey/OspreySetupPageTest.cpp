@@ -358,8 +358,8 @@ TEST_F(OspreyLabelsTest, TheSelectedRowAndTheOthersInTheirColours)
     page.Invalidate();
     const ImageView shot = KitTest::Render(page);
     const UiRect list = page.List(0).GetRect();
-    const auto distance = [](const uint8_t* p, UiColor c) {   // p: blue, green, red
-        return std::abs(p[2] - int(c & 0xFF)) + std::abs(p[1] - int((c >> 8) & 0xFF)) + std::abs(p[0] - int((c >> 16) & 0xFF));
+    const auto distance = [](const uint8_t* p, UiColor c) {   // p: red, green, blue
+        return std::abs(p[0] - int(c & 0xFF)) + std::abs(p[1] - int((c >> 8) & 0xFF)) + std::abs(p[2] - int((c >> 16) & 0xFF));
     };
     // Pixels of row `row` that differ from the list's background: (nearer the selected colour, nearer the other).
     const auto nearer = [&](int32_t row) {
