@@ -58,11 +58,6 @@ bool AvocetUnitBall::CreateFrame(int32_t titleWidth)
     return CreateStatusBar(Width(), PageArea().Height(), titleWidth);
 }
 
-void AvocetUnitBall::PlaceFaderSelector()
-{
-    BringToFront(&GetFaderSelector());
-}
-
 void AvocetUnitBall::RestoreRouteFaders()
 {
     if (AvocetUnitRoutingPage* routing = GetRoutingPage())
@@ -486,7 +481,7 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         CheckDialogMode();
         UpdateFaders(0xFF);
         DeviceHost* host = DeviceHost::Get();
-        GetClock().SetVisible(host && host->IsAutomationRunning());
+        GetClock().SetVisible(host && host->IsAutomationReadOrWrite());
     } else if (code == NOTIFY_PARAM_UNAVAILABLE && sender) {
         AssignFaderFromField(static_cast<ParamField*>(sender), TOUCHED_FADER);
         return true;

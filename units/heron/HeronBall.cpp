@@ -70,7 +70,7 @@ bool HeronBall::Create(UiBall* root)
         SetEnginePage(e, &page);
     }
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, width - TAB_STEP * (ENGINES + 2), 0, LIBRARY_TAB_STYLE, pages, this) && ok;
-    PlaceFaderSelector();
+    ok = CreateFaderSelector(pages) && ok;
     InitChannelTable(8);
     ShowPage(HeronEnginePage::FIRST_PAGE_ID);
     return StartSyncTask(std::make_unique<HeronSyncTask>(this)) && ok;

@@ -78,7 +78,7 @@ bool IbisBall::Create(UiBall* root)
                           std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBankPage>());
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
-    PlaceFaderSelector();
+    ok = CreateFaderSelector(pages) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

@@ -105,7 +105,7 @@ bool KestrelBall::Create(UiBall* root)
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
-    PlaceFaderSelector();
+    ok = CreateFaderSelector(pages) && ok;
     InitChannels();
     ForgetNewerShown();
     // "E3" shows the first meter's page with the fader selector; every other start page the main

@@ -90,7 +90,7 @@ bool OspreyBall::Create(UiBall* root)
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     ok = m_framePage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
-    PlaceFaderSelector();
+    ok = CreateFaderSelector(pages) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

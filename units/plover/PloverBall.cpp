@@ -71,7 +71,7 @@ bool PloverBall::Create(UiBall* root)
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, FRAME_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
-    PlaceFaderSelector();
+    ok = CreateFaderSelector(pages) && ok;
     InitChannelTable(8);
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

@@ -195,6 +195,42 @@ TEST_F(KestrelBallTest, GpiLockCoversTheMeterPagesTheEditorAllows)
     EXPECT_FALSE(ball->GetMeterPage(3).IsCovered());
 }
 
+// Shown, a meter page brings its cover up to the remote lock the task holds; while its side panel
+// is up for an editor the unit has no group for, the showing stops there and the page stays as it was.
+TEST_F(KestrelBallTest, AMeterPageShownWithoutAGroupForItsEditorStaysAsItWas)
+{
+    Bind();
+    auto* gauge = dynamic_cast<KestrelAlgoGaugeBall*>(ball->GetEditor(3));
+    ASSERT_NE(gauge, nullptr);
+    gauge->ShowPage(0);
+    KestrelEnginePage& page = ball->GetMeterPage(3);
+    {
+        KestrelSyncTask* task = ball->GetKestrelTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(0, 1, KestrelEnginePage::REMOTE_LOCK, 1);   // not distributed
+    }
+    ASSERT_FALSE(page.IsCovered());
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1);
+    EXPECT_TRUE(page.IsCovered()) << "a group for the loudness meter: the cover follows the lock";
+
+    ball->SetEngineAlgorithm(3, 0);   // the empty editor, whose group 0 the meter's type has not
+    ASSERT_NE(page.GetEditor(), nullptr);
+    ASSERT_EQ(ball->GetParamGroup(6, page.GetEditor()->m_ParamGroup), nullptr);
+    page.GetStateButton().SetVisible(true);
+    page.UpdateSidePanel();
+    ASSERT_TRUE(page.IsCovered());
+    {
+        KestrelSyncTask* task = ball->GetKestrelTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(0, 1, KestrelEnginePage::REMOTE_LOCK, 0);
+    }
+    EXPECT_TRUE(page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1));
+    EXPECT_TRUE(page.IsCovered()) << "the showing stopped before the cover was brought up to date";
+    page.GetStateButton().SetVisible(false);
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1);
+    EXPECT_FALSE(page.IsCovered()) << "the side panel down: the page shows as usual";
+}
+
 // The meter page's fader button works on the selected engine's editor: none while the first
 // meter's page shows with engine 0 selected.
 TEST_F(KestrelBallTest, FaderButtonOfAMeterPageWorksOnTheSelectedEditor)
