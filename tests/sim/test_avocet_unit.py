@@ -437,7 +437,7 @@ class PresetStall(unittest.TestCase):
             with self.subTest(family), tempfile.TemporaryDirectory(prefix="avocet-stall-") as root:
                 sim = UnitSim("--family", family, "--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw",
                               "--ftp-root", root, "--keepalive-ms", "0", "--meter-ms", "0",
-                              address="127.0.0.%d" % (70 + index), inprocess=True)
+                              address="127.0.0.%d" % (201 + index), inprocess=True)
                 try:
                     self.check_family(sim, root, ptype, name)
                 finally:

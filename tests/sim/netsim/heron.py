@@ -169,10 +169,11 @@ def route_name(pid):
     return "E%d input %d" % (n + 1, j + 1)
 
 
-def moving_levels(burst):
-    """{word: level} of the router's level words 1..ROUTER_LEVELS at one meter burst: each channel
-    swings between about -40 dB and -5 dB in tenths, at a pace and phase of its own."""
-    return {w: -400 + ((burst * (5 + w % 7) + w * 53) % 350) for w in range(1, ROUTER_LEVELS + 1)}
+def moving_levels(burst, count=ROUTER_LEVELS, salt=0):
+    """{word: level} of level words 1..count (the router's by default) at one meter burst: each
+    channel swings between about -40 dB and -5 dB in tenths, at a pace and phase of its own (`salt`
+    gives another block other phases)."""
+    return {w: -400 + ((burst * (5 + (w + salt) % 7) + (w + salt) * 53) % 350) for w in range(1, count + 1)}
 
 
 def fill_levels(values, first, count, top, step, less=0):

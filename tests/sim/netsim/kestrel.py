@@ -19,7 +19,8 @@ import kestrel_setup as ks
 import unit_gauge
 
 from .avocet import CMD_RECALL, Bank, Preset
-from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
+from .heron import (GAUGE_PAUSE, MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, moving_levels,
+                    pack_address)
 from .setup_log import push_status
 
 BANK_TYPES = (0, 1, 2, 3, 4)
@@ -50,6 +51,9 @@ TRIGGERS = (10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple
 OUTPUT_START = {2: 0, 3: 780, 4: 0, 5: 0, 6: 820, 7: 0, 8: 0}
 # Unit status: running OK, net connected, remote OK, sync all inputs OK.
 UNIT_STATUS = {10025: 1, 10026: 1, 10027: 1, 10028: 1, 10053: 415}
+# The level words that move with --moving-levels: (status module, words 1..count) of the level
+# meters and of the input meters.
+MOVING_LEVELS = ((3, 164), (6, 8))
 
 
 def rows(board=0, rate=48, values=None):
@@ -304,9 +308,21 @@ class KestrelUnit(HeronUnit):
         return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][7].first
 
     def move_engines(self):
-        """Once a burst: the output status words (meter module 4) move (kestrel_output.py)."""
+        """Once a burst: the output status words (meter module 4) move (kestrel_output.py); with
+        --moving-levels also the level meters, the input meters and both loudness meters, which
+        then measure from the first burst on (until the editor's Pause or kestrel-gauge M stop)."""
         if self.moved_at == self.meter_counter:
             return
+        if self.option("moving_levels", False):
+            if not getattr(self, "gauges_started", False):
+                self.gauges_started = True
+                for instance in range(len(self.gauge_bases)):
+                    if instance not in self.gauges and not self.values.get(self.gauge_bases[instance] + GAUGE_PAUSE, 0):
+                        self.gauge_meters(instance, running=True)
+            status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
+            for module, count in MOVING_LEVELS:
+                for word, v in moving_levels(self.meter_counter, count, salt=module).items():
+                    self.values[status[module].first + word] = v
         super().move_engines()
         first = self.output_first()
         for index, v in self.output_meters().words(time.monotonic()).items():
