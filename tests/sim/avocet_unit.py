@@ -57,8 +57,8 @@ def parse_args(argv):
     g.add_argument("--ftp-user", help="file-transfer user (with --ftp-password)")
     g.add_argument("--ftp-password", help="file-transfer password (with --ftp-user)")
     g.add_argument("--moving-levels", action="store_true",
-                   help="Heron and Plover: the router's level words move from burst to burst, as a unit's inputs "
-                        "in use do; Kestrel: its level and input meters move and both loudness meters measure "
+                   help="Heron, Plover and Osprey: the router's level words move from burst to burst, as a unit's "
+                        "inputs in use do; Kestrel: its level and input meters move and both loudness meters measure "
                         "(otherwise they stand at their start values)")
     f = p.add_argument_group("faults")
     f.add_argument("--no-meters", action="store_true", help="withhold the meter stream (control: meters on)")

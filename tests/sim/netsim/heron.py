@@ -65,8 +65,21 @@ LABEL_FIRST = 620                 # label k: four text words at 620 + 4 k
 IDENTIFIER_FIRST = 612            # the network identifier: eight text words (at most 31 characters)
 RESETTING_ID = 2044               # the GPI "Resetting" state
 LABELS = 32
-# Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C.
-UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
+# Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C,
+# and 2010 not 0 (0 makes the alert read as an error).
+UNIT_STATUS = {2010: 1, 2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
+POWER_WARNING_ID = 26
+SUBNET_MASK_ID, GATEWAY_ID = 596, 597
+# The settings a unit in a studio reports from the start, whatever the fill: no power warning, the
+# subnet mask 255.255.255.0 and no gateway, and empty channel labels (the program then shows its own).
+START_SETTINGS = {POWER_WARNING_ID: 0, SUBNET_MASK_ID: -256, GATEWAY_ID: 0}
+START_SETTINGS.update({pid: 0 for pid in range(LABEL_FIRST, LABEL_FIRST + 4 * LABELS)})
+# The start routes (unit route numbers: 1..8 inputs 1..8, 9..16 engine 1's outputs, 17..24 engine
+# 2's, 25..32 inputs 9..16; 0 none): engine 1 takes the inputs, engine 2 engine 1's outputs, the
+# loudness meter M1 engine 2's first six outputs and M2 the first six inputs; outputs 1..8 carry
+# engine 2's outputs and outputs 9..16 inputs 9..16.
+START_ENGINE_ROUTES = (tuple(range(1, 9)), tuple(range(9, 17)), tuple(range(17, 23)), tuple(range(1, 7)))
+START_OUTPUT_ROUTES = tuple(range(17, 25)) + tuple(range(25, 33))
 # The I/O status words of each board: source, nominal rate, sample rate, lock, then the format and
 # the four SDI groups' presence, or the eight AES pairs' states.
 IO_STATUS = {
@@ -112,6 +125,8 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         for pid in range(ctl.first, ctl.last + 1):
             values[pid] = pid
     values[IO_BYPASS_ID] = 0
+    values.update(START_SETTINGS)
+    values.update(start_routes())
     for pid, algo in zip(ALGORITHM_IDS, DEFAULT_ALGORITHMS):
         values[pid] = algo
     values[hm.CONTROL_VERSION_ID] = control_version
@@ -142,6 +157,17 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     put_text(values, SCENE_NAME_ID, "Sim scene", 8)
     put_text(values, ROUTING_NAME_ID, "Sim routing", 8)
     return values
+
+
+def start_routes():
+    """Routing id -> unit route number of the start routes."""
+    routes = {}
+    for n, sources in enumerate(START_ENGINE_ROUTES):
+        for j in range(8):
+            routes[ENGINE_ROUTE_FIRST + 8 * n + j] = sources[j] if j < len(sources) else 0
+    for i, source in enumerate(START_OUTPUT_ROUTES):
+        routes[OUTPUT_ROUTE_FIRST + i] = source
+    return routes
 
 
 def put_text(values, pid, text, nwords):
