@@ -1107,6 +1107,17 @@ class Calibration(unittest.TestCase):
         self.assertEqual(pushed[-2:], [(kc.LEVEL_RUN, 0), (kc.ABORT, 0)])
         self.assertLessEqual(len(pushed), 8)
 
+    def test_apply_without_the_sub_step_takes_the_subs_measured_level(self):
+        self.sim.control("kestrel-put %d 2" % kc.SET_BASES[2])            # set 3: 2.1, sub on channel 2
+        self.write(kc.WIZARD_ACTIVE + 2, 1)
+        self.write(kc.LEVEL_RUN, 1)
+        self.pushes_until(kc.LEVEL_RUN, 0)
+        self.write(kc.APPLY, 1)                                            # the sub step skipped
+        pushed = dict(self.pushes_until(kc.APPLY, 0)[:-1])
+        sub = kc.SET_BASES[2] + 30 + 34 * 2
+        distance, gain, delay = kc.measured(2)
+        self.assertEqual((pushed[sub + 1], pushed[sub + 2]), (delay, gain))   # sweet spot 1: Delay, Level
+
     def test_a_held_request_is_never_cleared(self):
         self.sim.control("kestrel-cal hold apply next")
         self.write(kc.APPLY, 1)
