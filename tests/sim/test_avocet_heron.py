@@ -298,7 +298,8 @@ class HeronUnit(unittest.TestCase):
                         self.assertEqual(reply[:3], [2, m.count + 3, module_address("control", cl, module)])
                         # The unit's address word holds the address it answers at; the names are texts.
                         fixed = {59: 0, 343: 1, 481: 3, 217: 2, 280: 2, 595: heron.pack_address(self.sim.addr()),
-                                 **START_NAMES, **heron.START_SETTINGS, **heron.start_routes()}
+                                 **START_NAMES, **heron.START_SETTINGS, **heron.START_REMOTE, **heron.START_IO[0],
+                                 **heron.start_routes()}
                         self.assertEqual(reply[3:], [fixed.get(i, i) & 0xFFFFFFFF for i in ids], module)
                     for module in (0, 1, 2, 8):
                         m = hm.modules_of("status", sl)[module]

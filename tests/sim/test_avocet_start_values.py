@@ -28,6 +28,10 @@ class StartWords(unittest.TestCase):
                 ("osprey fill %s" % fill, osprey.osprey_values(fill=fill),
                  {26: 0, 478: MASK, 479: 0, 2010: 1, 2025: 3, 2027: 1, 2052: 415}),
             ]
+        cases += [
+            ("heron SDI board", heron.start_values(board=0), {58: 0, 60: 1, 62: 1, 67: 0, 72: 1, 73: 9, 76: 2, 12: 0}),
+            ("heron AES board", heron.start_values(board=1), {58: 0, 60: 1, 61: 0, 64: 1, 65: 0, 77: 0, 15: 0}),
+        ]
         cases.append(("kestrel", kestrel.kestrel_values(), {1734: MASK, 10025: 1, 10026: 1, 10053: 415, 634: 1}))
         for name, values, expected in cases:
             with self.subTest(name):

@@ -74,6 +74,21 @@ SUBNET_MASK_ID, GATEWAY_ID = 596, 597
 # subnet mask 255.255.255.0 and no gateway, and empty channel labels (the program then shows its own).
 START_SETTINGS = {POWER_WARNING_ID: 0, SUBNET_MASK_ID: -256, GATEWAY_ID: 0}
 START_SETTINGS.update({pid: 0 for pid in range(LABEL_FIRST, LABEL_FIRST + 4 * LABELS)})
+# The remote (GPI) words at the start: every GPI function and enable off, the thresholds at 2.00 ..
+# 3.50 V (low) and 8.00 .. 9.50 V (high), both GPOs off and open.
+START_REMOTE = {12: 0, 13: 0, 14: 0, 15: 0, 16: 200, 17: 250, 18: 300, 19: 350, 20: 800, 21: 850, 22: 900,
+                23: 950, 24: 0, 25: 0, 27: 0, 28: 0, 29: 0, 30: 0, 31: 0, 32: 0, 33: 0, 34: 0, 35: 0, 36: 0,
+                37: 0, 38: 0, 39: 0}
+# The I/O words of each board at the start (58 below 2: the bypass option is offered): relay bypass
+# off, bypass option enabled, advanced off; SDI clock mode "Normal", groups 1 & 2, out groups following
+# the input, stream 1, rate detection automatic, dither off, SDID 1, extraction line 9, detection and
+# processing control off, both engines; AES clock master external, sync source AES 1/2, fallback
+# "Freewheel", dither off.
+START_IO = {
+    0: {58: 0, 59: 0, 60: 1, 62: 1, 63: 0, 64: 0, 65: 0, 66: 0, 67: 0, 68: 0, 69: 0, 70: 0, 71: 0, 72: 1, 73: 9,
+        74: 0, 75: 0, 76: 2, 77: 0},
+    1: {58: 0, 59: 0, 60: 1, 61: 0, 62: 0, 63: 0, 64: 1, 65: 0, 66: 0, 67: 0, **{pid: 0 for pid in range(68, 78)}},
+}
 # The start routes (unit route numbers: 1..8 inputs 1..8, 9..16 engine 1's outputs, 17..24 engine
 # 2's, 25..32 inputs 9..16; 0 none): engine 1 takes the inputs, engine 2 engine 1's outputs, the
 # loudness meter M1 engine 2's first six outputs and M2 the first six inputs; outputs 1..8 carry
@@ -126,6 +141,8 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
             values[pid] = pid
     values[IO_BYPASS_ID] = 0
     values.update(START_SETTINGS)
+    values.update(START_REMOTE)
+    values.update(START_IO.get(board, {}))
     values.update(start_routes())
     for pid, algo in zip(ALGORITHM_IDS, DEFAULT_ALGORITHMS):
         values[pid] = algo
@@ -360,7 +377,7 @@ class HeronUnit(AvocetUnit):
     update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
     reset_id, reboot_id, ip_id = RESET_ID, REBOOT_ID, IP_ADDRESS_ID   # the system words they act through
     svn_id, serial_id = SVN_ID, SERIAL_ID
-    dsp_ids = ()                           # the DSP rows a start sets: two versions, two build numbers
+    dsp_ids = (2006, 2007, 2008, 2009)     # the DSP rows a start sets: two versions, two build numbers
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
     gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance

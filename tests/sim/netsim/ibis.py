@@ -113,6 +113,7 @@ class IbisUnit(HeronUnit):
     engine_types = {}                     # heron-algorithm: not on this family
     route_ids = ibis_router.ROUTE_IDS      # MADI routes and selections logged and pushed back
     route_name = staticmethod(ibis_router.route_name)
+    dsp_ids = ()                          # no DSP rows of the Heron's
     update_ids = True                     # the Heron's update commands, reset, reboot and address change,
     reset_id, reboot_id, ip_id = 10001, 10002, im.IP_ADDRESS_ID   # through the Ibis's own words
     svn_id, serial_id = 10005, 10003

@@ -250,6 +250,7 @@ class KestrelUnit(HeronUnit):
     engine_types = {}
     route_ids = ()
     update_ids = True
+    dsp_ids = ()                           # no DSP rows of the Heron's
     reset_id, reboot_id, ip_id = 10001, 10002, km.IP_ADDRESS_ID
     svn_id, serial_id = 10005, 10003
     board_id = km.BOARD_ID
