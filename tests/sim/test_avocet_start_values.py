@@ -24,7 +24,7 @@ class StartWords(unittest.TestCase):
                 ("heron fill %s" % fill, heron.start_values(fill=fill),
                  {26: 0, 596: MASK, 597: 0, 2010: 1, 2025: 3, 2027: 1, 2052: 415, 620: 0, 747: 0}),
                 ("plover fill %s" % fill, plover.plover_values(fill=fill),
-                 {26: 0, 596: MASK, 597: 0, 2010: 1, 2025: 3, 2027: 1, 2052: 415}),
+                 {26: 0, 596: MASK, 597: 0, 2010: 1, 2025: 3, 2027: 1, 2052: 415, 620: 0, 747: 0}),
                 ("osprey fill %s" % fill, osprey.osprey_values(fill=fill),
                  {26: 0, 478: MASK, 479: 0, 2010: 1, 2025: 3, 2027: 1, 2052: 415}),
             ]
