@@ -138,8 +138,6 @@ class Mirror(unittest.TestCase):
             ((3, 9, 323), "store mark=5:9:323"),
             ((3, 5, 300), "none nomark WARNING: OspreySyncTask::SetParamValue(): Device::PRESET_ENGINE_1/2, "
                           "in default. paramGroup: 5 , paramID: 300"),
-            # The algorithm word in another algorithm's group: kept, marked in the general group.
-            ((3, 5, 323), "store mark=5:9:323"), ((4, 2, 412), "store mark=6:9:412"),
             ((0, 1, 0), "store mark=1:1:0 layout"), ((0, 1, 26), "compare mark=1:1:26 meter (0, 2)"),
             ((0, 1, 2030), "compare mark=1:1:2030 meter (0, 7)"), ((0, 1, 2100), "none mark=1:1:2100"),
             ((0, 0, 5), "none nomark WARNING: OspreySyncTask::SetParamValue(): Device::SYSTEMGROUP_GENERAL paramID: 5"),

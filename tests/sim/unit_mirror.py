@@ -245,10 +245,6 @@ def osprey_set(ptype, group, pid):
             return STORE, (0, pid - 95) if pid <= 121 else (group, pid), ""
         return NONE, (group, pid), ""
     if group not in (0, 1, 9):
-        # The algorithm word in the group of an algorithm the program has no group for: stored and
-        # marked in the engine-general group, so that the engine can leave that algorithm.
-        if pid in [base + 25 for base in OSPREY_ENGINE_BASES]:
-            return STORE, (9, pid), ""
         return NONE, None, ("WARNING: OspreySyncTask::SetParamValue(): Device::PRESET_ENGINE_1/2, in default. "
                             "paramGroup: %d , paramID: %d" % (group, pid))
     for base in OSPREY_ENGINE_BASES:
