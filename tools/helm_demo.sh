@@ -148,12 +148,13 @@ start_network() {
         elif [ "$kind" = heron ] || [ "$kind" = plover ] || [ "$kind" = ibis ] || [ "$kind" = kestrel ] \
             || [ "$kind" = osprey ]; then
             # The Avocet units answer their whole link: layouts, start-up reads, meters, presets;
-            # the inputs of the Heron and the Plover carry moving levels. The Osprey runs software
-            # 1.7.1, which needs no notice.
+            # the inputs of the Heron, the Plover, the Kestrel and the Osprey carry moving levels
+            # (the Kestrel's loudness meters measure). The Osprey runs software 1.7.1, which needs
+            # no notice.
             sim=("$SIM/avocet_unit.py" --kind avocet --family "$kind")
             case "$kind" in
-                heron|plover) sim+=(--moving-levels) ;;
-                osprey) sim+=(--sw-version 0x010701) ;;
+                heron|plover|kestrel) sim+=(--moving-levels) ;;
+                osprey) sim+=(--moving-levels --sw-version 0x010701) ;;
             esac
         else
             sim=("$SIM/net_device.py" --kind "$kind")

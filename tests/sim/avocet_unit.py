@@ -57,8 +57,9 @@ def parse_args(argv):
     g.add_argument("--ftp-user", help="file-transfer user (with --ftp-password)")
     g.add_argument("--ftp-password", help="file-transfer password (with --ftp-user)")
     g.add_argument("--moving-levels", action="store_true",
-                   help="Heron and Plover: the router's level words move from burst to burst, as a unit's inputs "
-                        "in use do (otherwise they stand at their start levels)")
+                   help="Heron, Plover and Osprey: the router's level words move from burst to burst, as a unit's "
+                        "inputs in use do; Kestrel: its level and input meters move and both loudness meters measure "
+                        "(otherwise they stand at their start values)")
     f = p.add_argument_group("faults")
     f.add_argument("--no-meters", action="store_true", help="withhold the meter stream (control: meters on)")
     f.add_argument("--no-reply-27", action="store_true", help="leave bank commands unanswered")
@@ -163,6 +164,7 @@ class UnitFactory:
 
             unit.ftp = FtpService(cfg.address, args.ftp_port, self.root(cfg.index),
                                   self.login[0], self.login[1], report)
+            unit.ftp.stall_names = frozenset(unit.bank_files.values())   # a preset transfer moves a bank file
         return unit
 
     def cleanup(self):

@@ -206,6 +206,9 @@ class Calibration:
                 i = subs.index(c)
                 if self.unit.get(SUB_RESULT + 20 * i) == DONE:
                     words[ch + 2 + 3 * k] = self.unit.get(SUB_RESULT + 20 * i + 3)
+                elif status == DONE:
+                    # No combined result: the level measured for the channel, as the results show it.
+                    words[ch + 2 + 3 * k] = self.unit.get(CH_FIRST + 5 * c + 3)
                 words[ch + 3 + 3 * k] = self.unit.get(CH_PHASE + c)
                 if status == DONE:
                     words[ch + 1 + 3 * k] = self.unit.get(CH_FIRST + 5 * c + 4)

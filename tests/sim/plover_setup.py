@@ -35,6 +35,8 @@ START = {
     2055: 0, 2056: 0, 2057: 0,
     SUBNET_MASK: -256, GATEWAY: 0,          # 255.255.255.0, no gateway
 }
+# The 32 channel labels (four text words each from 620) start empty: the program shows its own names.
+START_LABELS = {pid: 0 for pid in range(LABEL_FIRST, LABEL_FIRST + 4 * 32)}
 # Names of the single words the unit's log gives a write of.
 NAMES = {
     BYPASS: "io bypass", BYPASS_OPTION: "io bypass-option", CLOCK_MASTER: "io clock-master", 62: "io 62",

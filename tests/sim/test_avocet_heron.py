@@ -298,8 +298,9 @@ class HeronUnit(unittest.TestCase):
                         self.assertEqual(reply[:3], [2, m.count + 3, module_address("control", cl, module)])
                         # The unit's address word holds the address it answers at; the names are texts.
                         fixed = {59: 0, 343: 1, 481: 3, 217: 2, 280: 2, 595: heron.pack_address(self.sim.addr()),
-                                 **START_NAMES}
-                        self.assertEqual(reply[3:], [fixed.get(i, i) for i in ids], module)
+                                 **START_NAMES, **heron.START_SETTINGS, **heron.START_REMOTE, **heron.START_IO[0],
+                                 **heron.start_routes()}
+                        self.assertEqual(reply[3:], [fixed.get(i, i) & 0xFFFFFFFF for i in ids], module)
                     for module in (0, 1, 2, 8):
                         m = hm.modules_of("status", sl)[module]
                         reply = ask(s, [2, 4, module_address("status", sl, module), m.count])
@@ -376,7 +377,7 @@ class HeronUnit(unittest.TestCase):
         # (fault, request, expected replies; the next request is always answered normally)
         cases = [
             ("status:2 mute", [2, 4, status2, 26], []),
-            ("read truncate 5", [2, 4, ctl9, 17], [[2, 8, ctl9, 594, heron.pack_address(self.sim.addr()), 596, 597,
+            ("read truncate 5", [2, 4, ctl9, 17], [[2, 8, ctl9, 594, heron.pack_address(self.sim.addr()), 0xFFFFFF00, 0,
                                                      598]]),
             ("control:9 badlen +2", [2, 4, ctl9, 1], [[2, 6, ctl9, 594]]),
             ("control:9 badlen 1", [2, 4, ctl9, 1], [[2, 1, ctl9, 594]]),

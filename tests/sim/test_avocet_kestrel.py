@@ -917,6 +917,55 @@ class Gauge(unittest.TestCase):
                     self.assertEqual(ask(s, [2, 4, control_address(GAUGE_BASES[1] + 41), 1])[3], value)
 
 
+class MovingLevels(unittest.TestCase):
+    """--moving-levels (the demo's Kestrel): the level meters, the input meters and both loudness
+    meters move by themselves; without it they stand at their start values."""
+
+    def bursts(self, sim, n):
+        """{module first id: [its values, one list a burst]} of the next n bursts."""
+        firsts = (10119, 11097) + GAUGE_MODULES
+        out = {f: [] for f in firsts}
+        with udp_client() as u:
+            u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (sim.addr(), sim.port("hvmeter")))
+            while min(len(v) for v in out.values()) < n:
+                for data, _ in collect(u, 0.2):
+                    words = wire.bytes_to_words(data[4:])
+                    first = 10000 + (words[2] - 0x20000) // 4
+                    if first in out and len(out[first]) < n:
+                        out[first].append(signed(words[3:]))
+            drain(u)
+        return out
+
+    def test_levels_and_loudness_meters_move_only_when_asked(self):
+        for moving, address in ((True, "127.0.0.121"), (False, "127.0.0.122")):
+            with self.subTest(moving=moving):
+                sim = UnitSim("--family", "kestrel", "--keepalive-ms", "0", "--meter-ms", "30", "--meter-port", "0",
+                              *(["--moving-levels"] if moving else []), address=address, inprocess=True)
+                try:
+                    seen = self.bursts(sim, 12)
+                finally:
+                    sim.close()
+                levels, inputs = seen[10119], seen[11097]
+                meters_m1, meters_m2 = seen[GAUGE_MODULES[0]], seen[GAUGE_MODULES[1]]
+                if not moving:
+                    self.assertEqual(len({tuple(b[1:165]) for b in levels}), 1)
+                    self.assertEqual(levels[0][1], -202)
+                    self.assertEqual(len({tuple(b[1:9]) for b in inputs}), 1)
+                    self.assertEqual(len({tuple(b[:44]) for b in meters_m1 + meters_m2}), 2)
+                    continue
+                for name, blocks, count in (("levels", levels, 164), ("inputs", inputs, 8)):
+                    for word in (1, count):
+                        values = [b[word] for b in blocks]
+                        self.assertGreater(len(set(values)), 5, (name, word, values))
+                        self.assertTrue(all(-400 <= v <= -50 for v in values), (name, word, values))
+                    self.assertEqual(blocks[-1][-1], 1)                       # validity word
+                for blocks in (meters_m1, meters_m2):
+                    positions = [b[22] for b in blocks]
+                    self.assertEqual(len(set(positions)), len(positions), positions)
+                    self.assertGreater(len({b[9] for b in blocks}), 3)        # short-term loudness
+                    self.assertTrue(all(-320 <= b[k] <= -80 for b in blocks for k in range(1, 9)))
+
+
 class Calibration(unittest.TestCase):
     """The calibration interface: the wizard's requests written, the unit's reports pushed one step
     apart, each logged in order; the set's parameters after an apply; the switches."""
@@ -1057,6 +1106,17 @@ class Calibration(unittest.TestCase):
         pushed = self.pushes_until(kc.ABORT, 0)
         self.assertEqual(pushed[-2:], [(kc.LEVEL_RUN, 0), (kc.ABORT, 0)])
         self.assertLessEqual(len(pushed), 8)
+
+    def test_apply_without_the_sub_step_takes_the_subs_measured_level(self):
+        self.sim.control("kestrel-put %d 2" % kc.SET_BASES[2])            # set 3: 2.1, sub on channel 2
+        self.write(kc.WIZARD_ACTIVE + 2, 1)
+        self.write(kc.LEVEL_RUN, 1)
+        self.pushes_until(kc.LEVEL_RUN, 0)
+        self.write(kc.APPLY, 1)                                            # the sub step skipped
+        pushed = dict(self.pushes_until(kc.APPLY, 0)[:-1])
+        sub = kc.SET_BASES[2] + 30 + 34 * 2
+        distance, gain, delay = kc.measured(2)
+        self.assertEqual((pushed[sub + 1], pushed[sub + 2]), (delay, gain))   # sweet spot 1: Delay, Level
 
     def test_a_held_request_is_never_cleared(self):
         self.sim.control("kestrel-cal hold apply next")

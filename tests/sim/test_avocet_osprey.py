@@ -472,6 +472,36 @@ class OspreyEngines(unittest.TestCase):
             drain(u)
 
 
+class OspreyMovingLevels(unittest.TestCase):
+    def test_router_levels_move_with_the_option_and_a_held_one_stays(self):
+        """--moving-levels (the demo's Osprey): router meters 1..42 move burst by burst; without it
+        they stand at their start levels; osprey-level holds one either way."""
+        for moving, host in ((True, "127.0.0.124"), (False, "127.0.0.125")):
+            with self.subTest(moving=moving):
+                sim = UnitSim("--family", "osprey", "--keepalive-ms", "0", "--meter-ms", "30", "--meter-port", "0",
+                              *(["--moving-levels"] if moving else []), address=host, inprocess=True)
+                try:
+                    sim.control("osprey-level input 2 -77")
+                    with udp_client() as u:
+                        u.sendto(wire.build_meter_logon(wire.meter_logon_value(1, 2)), (sim.addr(), sim.port("hvmeter")))
+                        start = address(2090)
+                        blocks = []
+                        for _ in range(8):
+                            drain(u)
+                            data = collect_until(u, lambda d: wire.bytes_to_words(d[4:])[2] == start)[-1][0]
+                            blocks.append(signed(wire.bytes_to_words(data[4:])[3:]))
+                        drain(u)
+                finally:
+                    sim.close()
+                self.assertEqual({b[2] for b in blocks}, {-77})
+                levels = {tuple(b[3:43]) for b in blocks}
+                if moving:
+                    self.assertGreater(len(levels), 4)
+                    self.assertTrue(all(-400 <= v <= -50 for b in blocks for v in b[3:43]))
+                else:
+                    self.assertEqual(levels, {tuple(-200 - 5 * i for i in range(3, 43))})
+
+
 class OspreyFrame(unittest.TestCase):
     """The board and software words, status words, meters and the I/O, remote, network and label
     words the Frame tab's pages show and write."""
@@ -499,7 +529,7 @@ class OspreyFrame(unittest.TestCase):
             self.assertEqual(got[2][3:], [0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])  # AES 41..57 (42: SDI's)
             self.assertEqual(got[3][3:7], [4, 3, 48000, 2])                           # source, rates, lock
             self.assertEqual(ask(s, [2, 4, address(2004), 9])[3:],
-                             [0x010800, 3999, osprey.SW_VERSION, osprey.SW_VERSION, 3999, 3999, 0, 0, 1])
+                             [0x010800, 3999, osprey.SW_VERSION, osprey.SW_VERSION, 3999, 3999, 1, 0, 1])   # 2010 healthy
             write(s, 44, [0])
             write(s, 50, [4])
             ask(s, [2, 4, address(50), 1])

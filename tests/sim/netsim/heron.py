@@ -65,8 +65,36 @@ LABEL_FIRST = 620                 # label k: four text words at 620 + 4 k
 IDENTIFIER_FIRST = 612            # the network identifier: eight text words (at most 31 characters)
 RESETTING_ID = 2044               # the GPI "Resetting" state
 LABELS = 32
-# Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C.
-UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
+# Unit status words a running unit reports: power both on, sync, alert and signal normal, 41.5 °C,
+# and 2010 not 0 (0 makes the alert read as an error).
+UNIT_STATUS = {2010: 1, 2025: 3, 2026: 1, 2027: 1, 2028: 1, 2052: 415}
+POWER_WARNING_ID = 26
+SUBNET_MASK_ID, GATEWAY_ID = 596, 597
+# The settings a unit in a studio reports from the start, whatever the fill: no power warning, the
+# subnet mask 255.255.255.0 and no gateway, and empty channel labels (the program then shows its own).
+START_SETTINGS = {POWER_WARNING_ID: 0, SUBNET_MASK_ID: -256, GATEWAY_ID: 0}
+START_SETTINGS.update({pid: 0 for pid in range(LABEL_FIRST, LABEL_FIRST + 4 * LABELS)})
+# The remote (GPI) words at the start: every GPI function and enable off, the thresholds at 2.00 ..
+# 3.50 V (low) and 8.00 .. 9.50 V (high), both GPOs off and open.
+START_REMOTE = {12: 0, 13: 0, 14: 0, 15: 0, 16: 200, 17: 250, 18: 300, 19: 350, 20: 800, 21: 850, 22: 900,
+                23: 950, 24: 0, 25: 0, 27: 0, 28: 0, 29: 0, 30: 0, 31: 0, 32: 0, 33: 0, 34: 0, 35: 0, 36: 0,
+                37: 0, 38: 0, 39: 0}
+# The I/O words of each board at the start (58 below 2: the bypass option is offered): relay bypass
+# off, bypass option enabled, advanced off; SDI clock mode "Normal", groups 1 & 2, out groups following
+# the input, stream 1, rate detection automatic, dither off, SDID 1, extraction line 9, detection and
+# processing control off, both engines; AES clock master external, sync source AES 1/2, fallback
+# "Freewheel", dither off.
+START_IO = {
+    0: {58: 0, 59: 0, 60: 1, 62: 1, 63: 0, 64: 0, 65: 0, 66: 0, 67: 0, 68: 0, 69: 0, 70: 0, 71: 0, 72: 1, 73: 9,
+        74: 0, 75: 0, 76: 2, 77: 0},
+    1: {58: 0, 59: 0, 60: 1, 61: 0, 62: 0, 63: 0, 64: 1, 65: 0, 66: 0, 67: 0, **{pid: 0 for pid in range(68, 78)}},
+}
+# The start routes (unit route numbers: 1..8 inputs 1..8, 9..16 engine 1's outputs, 17..24 engine
+# 2's, 25..32 inputs 9..16; 0 none): engine 1 takes the inputs, engine 2 engine 1's outputs, the
+# loudness meter M1 engine 2's first six outputs and M2 the first six inputs; outputs 1..8 carry
+# engine 2's outputs and outputs 9..16 inputs 9..16.
+START_ENGINE_ROUTES = (tuple(range(1, 9)), tuple(range(9, 17)), tuple(range(17, 23)), tuple(range(1, 7)))
+START_OUTPUT_ROUTES = tuple(range(17, 25)) + tuple(range(25, 33))
 # The I/O status words of each board: source, nominal rate, sample rate, lock, then the format and
 # the four SDI groups' presence, or the eight AES pairs' states.
 IO_STATUS = {
@@ -112,6 +140,10 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
         for pid in range(ctl.first, ctl.last + 1):
             values[pid] = pid
     values[IO_BYPASS_ID] = 0
+    values.update(START_SETTINGS)
+    values.update(START_REMOTE)
+    values.update(START_IO.get(board, {}))
+    values.update(start_routes())
     for pid, algo in zip(ALGORITHM_IDS, DEFAULT_ALGORITHMS):
         values[pid] = algo
     values[hm.CONTROL_VERSION_ID] = control_version
@@ -144,6 +176,17 @@ def start_values(control_version=40, status_version=40, board=0, sw_version=0x02
     return values
 
 
+def start_routes():
+    """Routing id -> unit route number of the start routes."""
+    routes = {}
+    for n, sources in enumerate(START_ENGINE_ROUTES):
+        for j in range(8):
+            routes[ENGINE_ROUTE_FIRST + 8 * n + j] = sources[j] if j < len(sources) else 0
+    for i, source in enumerate(START_OUTPUT_ROUTES):
+        routes[OUTPUT_ROUTE_FIRST + i] = source
+    return routes
+
+
 def put_text(values, pid, text, nwords):
     """A text into nwords words from program id pid (four characters a word, signed as the unit's)."""
     for i, w in enumerate(wire.text_to_words(text, nwords)):
@@ -169,10 +212,11 @@ def route_name(pid):
     return "E%d input %d" % (n + 1, j + 1)
 
 
-def moving_levels(burst):
-    """{word: level} of the router's level words 1..ROUTER_LEVELS at one meter burst: each channel
-    swings between about -40 dB and -5 dB in tenths, at a pace and phase of its own."""
-    return {w: -400 + ((burst * (5 + w % 7) + w * 53) % 350) for w in range(1, ROUTER_LEVELS + 1)}
+def moving_levels(burst, count=ROUTER_LEVELS, salt=0):
+    """{word: level} of level words 1..count (the router's by default) at one meter burst: each
+    channel swings between about -40 dB and -5 dB in tenths, at a pace and phase of its own (`salt`
+    gives another block other phases)."""
+    return {w: -400 + ((burst * (5 + (w + salt) % 7) + (w + salt) * 53) % 350) for w in range(1, count + 1)}
 
 
 def fill_levels(values, first, count, top, step, less=0):
@@ -333,7 +377,7 @@ class HeronUnit(AvocetUnit):
     update_ids = True                      # 2001, 2002, 595, 2005 and the update commands act as on a Heron
     reset_id, reboot_id, ip_id = RESET_ID, REBOOT_ID, IP_ADDRESS_ID   # the system words they act through
     svn_id, serial_id = SVN_ID, SERIAL_ID
-    dsp_ids = ()                           # the DSP rows a start sets: two versions, two build numbers
+    dsp_ids = (2006, 2007, 2008, 2009)     # the DSP rows a start sets: two versions, two build numbers
     gauge_engines = (3, 4)                 # the meter engines of loudness instances 0 and 1
     gauge_type = 2                         # the algorithm type of the loudness meter
     gauge_class = unit_gauge.GaugeMeters   # the moving words of a loudness instance
@@ -868,7 +912,7 @@ class HeronUnit(AvocetUnit):
             old = self.ftp
             old.stop()
             self.ftp = FtpService(address, old.port, old.root, *old.login)
-            self.ftp.fail = old.fail
+            self.ftp.take_faults(old)
 
     def update_command(self, conn, cmd, args, status):
         """Upload-service commands 4 (store), 6 (abort) and 7 (information) of the unit: the reply

@@ -18,8 +18,10 @@ import kestrel_output
 import kestrel_setup as ks
 import unit_gauge
 
+from . import wire
 from .avocet import CMD_RECALL, Bank, Preset
-from .heron import MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, pack_address
+from .heron import (GAUGE_PAUSE, MAX_VALUES, PRESETS_PER_BANK, HeronUnit, fill_levels, history_value, moving_levels,
+                    pack_address)
 from .setup_log import push_status
 
 BANK_TYPES = (0, 1, 2, 3, 4)
@@ -50,6 +52,16 @@ TRIGGERS = (10001, 10002, 687, 694) + tuple(b + 42 for b in GAUGE_BASES) + tuple
 OUTPUT_START = {2: 0, 3: 780, 4: 0, 5: 0, 6: 820, 7: 0, 8: 0}
 # Unit status: running OK, net connected, remote OK, sync all inputs OK.
 UNIT_STATUS = {10025: 1, 10026: 1, 10027: 1, 10028: 1, 10053: 415}
+# Each output channel's five-band room EQ at the start (filter, frequency step, gain in tenths of a
+# dB, on): a 6 dB/oct low shelf at 63 Hz -2.0 dB, one-octave bells at 250 Hz -3.0 dB, 1.00 kHz
+# 0.0 dB and 4.00 kHz -1.5 dB, a 6 dB/oct high shelf at 12.5 kHz +1.0 dB, all on.
+ROOM_EQ = ((18, 40, -20, 1), (10, 88, -30, 1), (10, 136, 0, 1), (10, 184, -15, 1), (18, 224, 10, 1))
+# The number of connected controllers (the program and other apps on the control service).
+CONNECTED_ID = 11265
+SPL_WEIGHTING_ID = 634          # 0 A, 1 C: a calibration with pink noise reads in dB(C)
+# The level words that move with --moving-levels: (status module, words 1..count) of the level
+# meters and of the input meters.
+MOVING_LEVELS = ((3, 164), (6, 8))
 
 
 def rows(board=0, rate=48, values=None):
@@ -146,6 +158,12 @@ def kestrel_values(control_version=54, status_version=24, sw_version=0x010200, s
         values[b] = fmt
         for p in (6, 8, 10, 12):
             values[b + p] = 24
+    for b in SET_BASES:
+        for c in range(8):
+            for band, words in enumerate(ROOM_EQ):
+                for i, v in enumerate(words):
+                    values[b + 30 + 34 * c + 14 + 4 * band + i] = v
+    values[SPL_WEIGHTING_ID] = 1
     for k in range(3):
         values[1601 + k] = 1                                 # sweet spot 1 for every set
     for base in GENERAL_BASES:
@@ -232,6 +250,7 @@ class KestrelUnit(HeronUnit):
     engine_types = {}
     route_ids = ()
     update_ids = True
+    dsp_ids = ()                           # no DSP rows of the Heron's
     reset_id, reboot_id, ip_id = 10001, 10002, km.IP_ADDRESS_ID
     svn_id, serial_id = 10005, 10003
     board_id = km.BOARD_ID
@@ -304,9 +323,21 @@ class KestrelUnit(HeronUnit):
         return self.map.STATUS_LAYOUTS[self.map.HELM_STATUS][7].first
 
     def move_engines(self):
-        """Once a burst: the output status words (meter module 4) move (kestrel_output.py)."""
+        """Once a burst: the output status words (meter module 4) move (kestrel_output.py); with
+        --moving-levels also the level meters, the input meters and both loudness meters, which
+        then measure from the first burst on (until the editor's Pause or kestrel-gauge M stop)."""
         if self.moved_at == self.meter_counter:
             return
+        if self.option("moving_levels", False):
+            if not getattr(self, "gauges_started", False):
+                self.gauges_started = True
+                for instance in range(len(self.gauge_bases)):
+                    if instance not in self.gauges and not self.values.get(self.gauge_bases[instance] + GAUGE_PAUSE, 0):
+                        self.gauge_meters(instance, running=True)
+            status = self.map.STATUS_LAYOUTS[self.map.HELM_STATUS]
+            for module, count in MOVING_LEVELS:
+                for word, v in moving_levels(self.meter_counter, count, salt=module).items():
+                    self.values[status[module].first + word] = v
         super().move_engines()
         first = self.output_first()
         for index, v in self.output_meters().words(time.monotonic()).items():
@@ -356,7 +387,9 @@ class KestrelUnit(HeronUnit):
 
     def heron_read(self, conn, address, count):
         """A read longer than one message (the output module's 978 words) is answered by several
-        read replies of at most 396 words, in order, the last ending at the read's last word."""
+        read replies of at most 396 words, in order, the last ending at the read's last word. The
+        number of connected controllers reads as the control connections open now."""
+        self.values[CONNECTED_ID] = len(self.conns(wire.SVC_HVMSG))
         for start in range(0, max(count, 1), MAX_VALUES):
             super().heron_read(conn, (address + 4 * start) & 0xFFFFFFFF, min(MAX_VALUES, count - start))
 

@@ -18,7 +18,7 @@ import spinel_engine
 
 from . import wire
 from .control import _int
-from .heron import HeronUnit, fill_levels, own_ids
+from .heron import HeronUnit, fill_levels, own_ids, put_text
 from .setup_log import SetupLog
 from .unit_library import PresetLibrary
 
@@ -52,8 +52,11 @@ START_OUTPUT_ROUTES = (9, 10, 11, 12, 13, 14, 17, 18) + tuple(range(25, 33))
 ROUTER_MODULE = 3               # status module of the router's levels 1..42
 SVN_ID, DSP_IDS = 2005, (2006, 2007, 2008, 2009)
 # Unit status: power both on (2025 = 3), sync, alert and signal normal (2026..2028 = 1), no silence
-# and no loudness over (2029, 2030 = 0).
-UNIT_STATUS = {2025: 3, 2026: 1, 2027: 1, 2028: 1, 2029: 0, 2030: 0}
+# and no loudness over (2029, 2030 = 0), 41.5 °C (2052 = 415); 2010 not 0 (0 makes the alert read as
+# an error).
+UNIT_STATUS = {2010: 1, 2025: 3, 2026: 1, 2027: 1, 2028: 1, 2029: 0, 2030: 0, 2052: 415}
+# The engines' preset names at the start (eight text words from base + 1).
+ENGINE_NAMES = ("Upmix A", "Upmix B")
 # Spinel settings by offset from the engine's base, each inside its limits.
 SPINEL_START = {
     34: 0, 35: 720, 38: 0, 39: -10, 40: 0, 41: 0, 42: 2, 43: -30, 44: -30, 45: 0, 46: 0, 47: 10,
@@ -95,6 +98,7 @@ def osprey_values(control_version=2, status_version=2, sw_version=SW_VERSION, ad
         for offset in range(34, ENGINE_WORDS):
             values[base + offset] = 0
         values.update({base + o: v for o, v in SPINEL_START.items()})
+        put_text(values, base + 1, ENGINE_NAMES[e], 8)
         if e == 1:
             values.update({base + o: v for o, v in SPINEL_SECOND.items()})
     values[om.CONTROL_VERSION_ID] = control_version

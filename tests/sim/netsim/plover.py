@@ -111,6 +111,7 @@ def plover_values(control_version=4, status_version=3, board=0, sw_version=0x010
     values.update(IO_STATUS.get(board, {}))
     values.update({POWER_WARNING_ID: 0, BYPASS_ID: 0, CLOCK_MASTER_ID: 0, FRAME_INFO_ID: 1})
     values.update(plover_setup.START)
+    values.update(plover_setup.START_LABELS)
     for n, sources in enumerate(START_ENGINE_ROUTES):
         for j in range(8):
             values[ENGINE_INPUT_ROUTE + 8 * n + j] = sources[j] if j < len(sources) else 0

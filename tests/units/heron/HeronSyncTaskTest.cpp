@@ -121,7 +121,7 @@ TEST_F(HeronLink, ADropRestartsTheReadingAndBadRepliesAreDropped)
     EXPECT_GE(log.CountExact("HeronSyncTask::RequestStage: REQ_VERSION = REQ_FIRST"), 2u);
     EXPECT_EQ(log.Count("ERROR: HeronSyncTask::ParseHvMsgCmdPresetBankInfo(): Unexpected BankInfo: type:2 (1) id:0 (0) number:0 (0)"), 1u)
         << log.All();
-    EXPECT_EQ(Value(2, 0, 150), 150);
+    EXPECT_EQ(Value(2, 0, 150), 9);   // the routing read arrived: E2's first input from E1's first output
     // Read again with the same board and software: the configuration is the one seen before.
     EXPECT_EQ(task->GetConfigChangeCount(), 1u);
     // The unit comes back with the AES board.
