@@ -163,6 +163,7 @@ class UnitFactory:
 
             unit.ftp = FtpService(cfg.address, args.ftp_port, self.root(cfg.index),
                                   self.login[0], self.login[1], report)
+            unit.ftp.stall_names = frozenset(unit.bank_files.values())   # a preset transfer moves a bank file
         return unit
 
     def cleanup(self):

@@ -424,6 +424,106 @@ class BankFiles(unittest.TestCase):
                 self.assertIsNone(avocet.bank_from_xml(data, 0, 32))
 
 
+class PresetStall(unittest.TestCase):
+    """`preset-stall`: a bank file's fetch or store stops in the middle and stays open, on every
+    unit family, while transfers of other files go on."""
+
+    # (family, unit preset type of a user bank, its bank file)
+    FAMILIES = [("avocet-test", 0, "Usr_Sce_0.xml"), ("heron", 1, "Usr_Rou_0.xml"), ("plover", 2, "Usr_Pro_0.xml"),
+                ("ibis", 2, "Usr_Rev_0.xml"), ("kestrel", 2, "Usr_Inp_0.xml"), ("osprey", 0, "Usr_Sce_0.xml")]
+
+    def test_fetch_and_store_stall_on_every_family(self):
+        for index, (family, ptype, name) in enumerate(self.FAMILIES):
+            with self.subTest(family), tempfile.TemporaryDirectory(prefix="avocet-stall-") as root:
+                sim = UnitSim("--family", family, "--ftp-port", "0", "--ftp-user", "helm", "--ftp-password", "pw",
+                              "--ftp-root", root, "--keepalive-ms", "0", "--meter-ms", "0",
+                              address="127.0.0.%d" % (70 + index), inprocess=True)
+                try:
+                    self.check_family(sim, root, ptype, name)
+                finally:
+                    sim.close()
+
+    def ftp(self, sim):
+        f = ftplib.FTP()
+        f.connect(sim.addr(), sim.port("ftp"), timeout=WAIT)
+        f.login("helm", "pw")
+        return f
+
+    def stalled_fetch(self, sim, name):
+        """What a fetch of `name` brings before it stops; it must bring no end-of-transfer reply."""
+        f = self.ftp(sim)
+        try:
+            data = f.transfercmd("RETR " + name)
+            got = b""
+            data.settimeout(1.0)
+            try:
+                while True:
+                    chunk = data.recv(4096)
+                    if not chunk:
+                        self.fail("the fetch of %s ended" % name)
+                    got += chunk
+            except socket.timeout:
+                pass
+            f.sock.settimeout(0.5)
+            with self.assertRaises(socket.timeout):     # no 226, no 426
+                f.getline()
+            data.close()
+            return got
+        finally:
+            f.close()
+
+    def stalled_store(self, sim, name, content):
+        f = self.ftp(sim)
+        try:
+            data = f.transfercmd("STOR " + name)
+            data.sendall(content)
+            data.close()
+            f.sock.settimeout(1.0)
+            with self.assertRaises(socket.timeout):
+                f.getline()
+        finally:
+            f.close()
+
+    def check_family(self, sim, root, ptype, name):
+        with signed_on(sim) as s:
+            self.assertEqual(ask(s, [27, 6, ptype, 1, 0, avocet.BANK_TO_FILE])[6], 0)
+        with open(os.path.join(root, name), "rb") as f:
+            whole = f.read()
+        with open(os.path.join(root, "other.bin"), "wb") as f:
+            f.write(b"x" * 300)
+        sim.control("preset-stall once")
+        with self.ftp(sim) as f:                        # another file is no preset transfer
+            got = io.BytesIO()
+            f.retrbinary("RETR other.bin", got.write)
+            self.assertEqual(len(got.getvalue()), 300)
+        self.assertEqual(self.stalled_fetch(sim, name), whole[:len(whole) // 2])
+        sim.wait_log("EV", "ftp", "stall RETR %s after %d" % (os.path.join(root, name), len(whole) // 2))
+        with self.ftp(sim) as f:                        # "once" is used up
+            got = io.BytesIO()
+            f.retrbinary("RETR " + name, got.write)
+            self.assertEqual(got.getvalue(), whole)
+        sim.control("preset-stall always put after=10")
+        for _ in range(2):                              # "always": every store, and no fetch
+            self.stalled_store(sim, name, whole)
+            with open(os.path.join(root, name), "rb") as f:
+                self.assertEqual(f.read(), whole[:10])
+            with self.ftp(sim) as f:
+                got = io.BytesIO()
+                f.retrbinary("RETR " + name, got.write)
+                self.assertEqual(got.getvalue(), whole[:10])
+        stalls = [r for r in sim.log_lines("EV", "ftp") if r[4] == "stall" and r[5] == "STOR"]
+        self.assertEqual(len(stalls), 2)
+        sim.control("preset-stall off")
+        with self.ftp(sim) as f:
+            f.storbinary("STOR " + name, io.BytesIO(whole))
+            got = io.BytesIO()
+            f.retrbinary("RETR " + name, got.write)
+            self.assertEqual(got.getvalue(), whole)
+        for bad in ("preset-stall", "preset-stall sometimes", "preset-stall once both"):
+            with self.subTest(bad), self.assertRaisesRegex(AssertionError, "ERR"):
+                sim.control(bad)
+
+
 class CommandLine(unittest.TestCase):
     """The fault switches given on the command line, in a process of its own as tests of the program run it."""
 

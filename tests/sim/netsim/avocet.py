@@ -355,6 +355,24 @@ class AvocetUnit(SimDevice):
         """A unit of another family answers its own requests here first: True when it did."""
         return False
 
+    def ftp_stall(self, args):
+        """`preset-stall once|always|off [get|put] [after=N]`: bank-file transfers stop in the middle."""
+        from .ftp import Stall
+        if self.ftp is None:
+            raise ValueError("no file-transfer service")
+        if not args or args[0] not in ("once", "always", "off"):
+            raise ValueError("expected once|always|off [get|put] [after=N]")
+        ways, after = ("get", "put"), None
+        for opt in args[1:]:
+            if opt in ("get", "put"):
+                ways = (opt,)
+            elif opt.startswith("after="):
+                after = max(0, _int(opt[6:]))
+            else:
+                raise ValueError("unknown option %s" % opt)
+        self.ftp.stall = None if args[0] == "off" else Stall(args[0], ways, after)
+        self.ev("ftp", "preset-stall %s" % " ".join(args))
+
     def files_root(self):
         """The unit's file system: the file-transfer folder, else a folder of its own."""
         if self.ftp is not None:
@@ -481,7 +499,9 @@ AVOCET_HELP = HELP + """
   drop-after MS             drop each new control connection MS after it was accepted (0: never)
   ftp-fail on|off           refuse every file transfer (550)
   ftp-cut N|off             the next get sends N bytes, then the file-transfer session drops
-  ftp-cut-put N|off         the next put keeps N bytes, then the file-transfer session drops"""
+  ftp-cut-put N|off         the next put keeps N bytes, then the file-transfer session drops
+  preset-stall once|always|off [get|put] [after=N]
+                            the next / every fetch or store of a bank file stops after N bytes and stays open"""
 
 
 class AvocetController(Controller):
@@ -535,6 +555,8 @@ class AvocetController(Controller):
             if d.ftp is None:
                 raise ValueError("no file-transfer service")
             d.ftp.cut_put = None if args == ["off"] else max(1, _int(args[0]))
+        elif cmd == "preset-stall":
+            d.ftp_stall(args)
         else:
             return super().apply(d, cmd, args)
         return None

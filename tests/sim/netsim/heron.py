@@ -868,7 +868,7 @@ class HeronUnit(AvocetUnit):
             old = self.ftp
             old.stop()
             self.ftp = FtpService(address, old.port, old.root, *old.login)
-            self.ftp.fail = old.fail
+            self.ftp.take_faults(old)
 
     def update_command(self, conn, cmd, args, status):
         """Upload-service commands 4 (store), 6 (abort) and 7 (information) of the unit: the reply

@@ -21,6 +21,8 @@ BANK_TYPES = (0, 1, 2)
 TYPE_NAMES = ("Scene", "Routing", "Chert")
 DEFAULT_BANKS = {0: (2, 1), 1: (1, 1), 2: (1, 1)}
 ALGORITHM = 8
+# The unit's bank file per unit preset type: the engine bank is a reverb bank.
+BANK_FILES = {0: "Usr_Sce_0.xml", 1: "Usr_Rou_0.xml", 2: "Usr_Rev_0.xml"}
 METER_MODULES = (1, 2, 3, 4, 5, 6)
 SW_VERSION_ID = 10004
 STATUS_WORD_ID = 10012
@@ -101,6 +103,7 @@ class IbisUnit(HeronUnit):
     meter_modules = METER_MODULES
     proc_blocks = ()
     bank_types = BANK_TYPES
+    bank_files = BANK_FILES
     default_banks = DEFAULT_BANKS
     type_names = TYPE_NAMES
     preset_algorithms = {0: (0,), 1: (0,), 2: (ALGORITHM,)}   # the engine presets run Chert
