@@ -269,6 +269,7 @@ void AvocetUnitTask::Process()
     const bool done = m_requestStage == m_config.doneStage;
     if (!done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastIssue + STAGE_RETRY_MS)))
         RequestStage();
+    EndWaitingPresetTransfer();
     if (done && !IsBlocked())
         DonePass();
     if (done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS))) {
