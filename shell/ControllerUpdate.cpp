@@ -82,6 +82,14 @@ void ControllerUpdate::SetMessage(std::string& message, const std::string& text)
     message = text.substr(0, MAX_MESSAGE);
 }
 
+int ControllerUpdate::Version::MinorFraction() const
+{
+    int fraction = minor;
+    for (int d = minorDigits; d < 6; ++d)
+        fraction *= 10;
+    return fraction;
+}
+
 bool ControllerUpdate::ParseVersion(const std::string& text, Version& version)
 {
     size_t at = 0;
@@ -89,8 +97,10 @@ bool ControllerUpdate::ParseVersion(const std::string& text, Version& version)
     if (!ReadNumber(text, at, parsed.major) || at >= text.size() || text[at] != '.')
         return false;
     ++at;
+    const size_t minorAt = at;
     if (!ReadNumber(text, at, parsed.minor))
         return false;
+    parsed.minorDigits = static_cast<int>(at - minorAt);
     version = parsed;
     return true;
 }
@@ -178,7 +188,7 @@ bool ControllerUpdate::Unpack(const std::string& package, std::string& message)
         return false;
     }
     const bool tooOld = version.major < GEN2_MIN_MAJOR ||
-                        (version.major == GEN2_MIN_MAJOR && version.minor < GEN2_MIN_MINOR);
+                        (version.major == GEN2_MIN_MAJOR && version.MinorFraction() < GEN2_MIN_MINOR_FRACTION);
     if (IsGen2() && tooOld) {
         SetMessage(message, "Illegal version of update file (" + text + ")");
         SysLog::Write("Wrong version in update file");

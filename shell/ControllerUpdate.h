@@ -29,9 +29,9 @@ public:
     static constexpr size_t MAX_PACKAGE = size_t(256) << 20;
     static constexpr size_t MAX_MESSAGE = 63;
     static constexpr int DISK_BASE = 0;
-    // The oldest program the second-generation controller runs.
+    // The oldest program the second-generation controller runs: 4.1, that is 4.10; 4.05 is older.
     static constexpr int GEN2_MIN_MAJOR = 4;
-    static constexpr int GEN2_MIN_MINOR = 1;
+    static constexpr int GEN2_MIN_MINOR_FRACTION = 100000;   // ".1" in millionths
     // The web route's settings in the "HostSetup" section: the site (https) and, when set, the
     // only certificate authority trusted for it. No site set: the route is not available.
     static constexpr const char* WEB_ADDRESS_KEY = "UpdateWebAddress";
@@ -45,6 +45,9 @@ public:
     struct Version {
         int major = 0;
         int minor = 0;
+        int minorDigits = 0;   // "05" has two: a minor is read as the digits after the dot
+        // The minor as a decimal fraction in millionths: "1" and "10" are 100000, "05" is 50000.
+        int MinorFraction() const;
     };
 
     ControllerUpdate(std::string root, HardwareMode mode);

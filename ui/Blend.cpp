@@ -805,7 +805,8 @@ void UiCopyPlane(uint8_t* dst, int32_t dstPixelStep, int32_t dstRowStep, const u
 namespace {
 
 // Copies of a size the compiler knows become a few moves: two that overlap cover any length
-// between one size and twice it.
+// between one size and twice it. Called directly (from a lambda), never through a pointer, which
+// GCC cannot inline.
 template <size_t N>
 [[gnu::always_inline]] inline void CopyPair(uint8_t* d, const uint8_t* s, size_t n)
 {
@@ -832,11 +833,11 @@ void UiCopyRows(uint8_t* dst, intptr_t dstRowStep, const uint8_t* src, intptr_t 
     if (rowBytes > 64)
         each([](uint8_t* d, const uint8_t* s, size_t n) { std::memcpy(d, s, n); });
     else if (rowBytes >= 32)
-        each(CopyPair<32>);
+        each([](uint8_t* d, const uint8_t* s, size_t n) { CopyPair<32>(d, s, n); });
     else if (rowBytes >= 16)
-        each(CopyPair<16>);
+        each([](uint8_t* d, const uint8_t* s, size_t n) { CopyPair<16>(d, s, n); });
     else if (rowBytes >= 8)
-        each(CopyPair<8>);
+        each([](uint8_t* d, const uint8_t* s, size_t n) { CopyPair<8>(d, s, n); });
     else
         each([](uint8_t* d, const uint8_t* s, size_t n) {
             for (size_t i = 0; i < n; ++i)

@@ -27,6 +27,8 @@ public:
     bool DeleteOldFiles(bool includeControlFiles);
     // See FtpClient::SetCancel; kept for every later request of the session.
     void SetCancel(const std::atomic<bool>* cancel) { m_client.SetCancel(cancel); }
+    // See FtpClient::SetWatch; kept for every later request of the session.
+    void SetWatch(std::function<bool(uint64_t moved)> watch) { m_client.SetWatch(std::move(watch)); }
     void Quit();
     void Close();
 

@@ -56,8 +56,8 @@ bool AvocetBankTaskLink::StartTransfer(bool download, std::string& message)
         return false;
     }
     if (download)
-        return m_task->StartDownload(0, address, m_unitName.c_str(), m_localPath.c_str(), message);
-    return m_task->StartUpload(0, address, m_unitName.c_str(), m_localPath.c_str(), nullptr, message);
+        return m_task->StartDownload(0, address, m_unitName.c_str(), m_localPath.c_str(), message, true);
+    return m_task->StartUpload(0, address, m_unitName.c_str(), m_localPath.c_str(), nullptr, message, true);
 }
 
 uint8_t AvocetBankTaskLink::GetTransferStatus()

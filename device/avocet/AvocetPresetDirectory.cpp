@@ -19,10 +19,9 @@ bool AvocetPresetDirectory::PutBankReply(std::span<const uint32_t> message)
     auto& banks = m_types[bank.m_presetType];
     auto it = std::find_if(banks.begin(), banks.end(),
                            [&](const AvocetPresetBankInfo& b) { return b.m_bank.m_bankNumber == bank.m_bankNumber; });
-    if (bank.m_valid == 0) {
-        if (it != banks.end())
-            banks.erase(it);
-    } else if (it != banks.end()) {
+    // A bank the unit reports as not there is filed with its valid word 0, as any other: it stays
+    // listed, and the library shows it empty.
+    if (it != banks.end()) {
         it->m_bank = bank;
     } else {
         if (static_cast<int>(banks.size()) >= BANKS_PER_TYPE)

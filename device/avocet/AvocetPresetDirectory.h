@@ -13,8 +13,9 @@ public:
     static constexpr int BANKS_PER_TYPE = 64;        // more reported banks are dropped
     static constexpr int HEADERS_PER_BANK = 1024;    // more reported presets are dropped
 
-    // Reply 17: files the bank (replacing the one of the same number) when valid, drops it when the
-    // unit reports it unused. False for a short reply or a type outside the directory.
+    // Reply 17: files the bank with its valid word, replacing the one of the same number; a bank
+    // the unit reports as not there stays filed with valid word 0. False for a short reply or a
+    // type outside the directory.
     bool PutBankReply(std::span<const uint32_t> message);
     // Reply 18: files the header in its bank (which must be known); false otherwise.
     bool PutHeaderReply(std::span<const uint32_t> message);

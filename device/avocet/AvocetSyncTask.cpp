@@ -622,7 +622,7 @@ std::string AvocetSyncTask::CopyText(std::span<const uint32_t> message, size_t f
 }
 
 bool AvocetSyncTask::StartDownload(int, const char* address, const char* remoteName, const char* localPath,
-                                   std::string& message)
+                                   std::string& message, bool preset)
 {
     if (m_xferReceiving.load(std::memory_order_acquire) || m_xferSending.load(std::memory_order_acquire))
         return Refuse("Already downloading a file", message);   // the running transfer keeps its status
@@ -638,6 +638,7 @@ bool AvocetSyncTask::StartDownload(int, const char* address, const char* remoteN
     m_xferSource = remoteName;
     m_xferDestination = localPath;
     m_xferStartTime = TickClock::NowMs();
+    m_xferPreset = preset;
     transfer.SetProgress(0);
     m_xferCancel.store(false);
     m_xferReceiving.store(1, std::memory_order_release);
@@ -648,7 +649,7 @@ bool AvocetSyncTask::StartDownload(int, const char* address, const char* remoteN
 }
 
 bool AvocetSyncTask::StartUpload(int, const char* address, const char* remoteName, const char* localPath,
-                                 int64_t* size, std::string& message)
+                                 int64_t* size, std::string& message, bool preset)
 {
     if (m_xferReceiving.load(std::memory_order_acquire) || m_xferSending.load(std::memory_order_acquire))
         return Refuse("Already uploading a file", message);   // the running transfer keeps its status
@@ -673,6 +674,7 @@ bool AvocetSyncTask::StartUpload(int, const char* address, const char* remoteNam
     m_xferSource = localPath;
     m_xferDestination = remoteName;
     m_xferStartTime = TickClock::NowMs();
+    m_xferPreset = preset;
     transfer.SetProgress(0);
     m_xferCancel.store(false);
     m_xferSending.store(1, std::memory_order_release);
@@ -682,19 +684,41 @@ bool AvocetSyncTask::StartUpload(int, const char* address, const char* remoteNam
     return true;
 }
 
+bool AvocetSyncTask::PresetTransferMoving(uint64_t moved)
+{
+    const uint32_t now = TickClock::NowMs();
+    if (moved != m_xferMoved) {
+        m_xferMoved = moved;
+        m_xferActivity = now;
+        return true;
+    }
+    if (TimeStamp(now).IsLaterOrEqual(TimeStamp(m_xferActivity + PRESET_STALL_MS))) {
+        m_xferStalled = true;
+        return false;
+    }
+    return true;
+}
+
+void AvocetSyncTask::AbortStream(const char* text)
+{
+    GetTransfer().AbortTransfer(m_xferStalled ? PRESET_TIMEOUT_TEXT : text);
+}
+
 uint8_t AvocetSyncTask::SendStreamUpload()
 {
     FtpSession ftp;
     ftp.SetCancel(&m_xferCancel);
+    if (m_xferPreset)
+        ftp.SetWatch([this](uint64_t moved) { return PresetTransferMoving(moved); });
     uint8_t result = TRANSFER_FAILED;
     if (!ftp.Connect(m_xferAddress.c_str(), FtpSession::OS_TYPE_2)) {
-        GetTransfer().AbortTransfer("Could not connect to frame");
+        AbortStream("Could not connect to frame");
     } else if (!m_xferSource.empty()) {
         uint32_t error = 0;
         if (ftp.PutFile(m_xferSource.c_str(), m_xferDestination.c_str(), error))
             result = TRANSFER_DONE;
         else
-            GetTransfer().AbortTransfer("Could not transfer file");
+            AbortStream("Could not transfer file");
     }
     ftp.Close();
     return result;
@@ -703,33 +727,51 @@ uint8_t AvocetSyncTask::SendStreamUpload()
 uint8_t AvocetSyncTask::SendStreamDownload()
 {
     uint8_t result = TRANSFER_FAILED;
-    for (int retry = DOWNLOAD_RETRIES; retry > 0 && !IsStopping() && !m_xferCancel.load();) {
+    for (int retry = DOWNLOAD_RETRIES; retry > 0 && !IsStopping() && !m_xferCancel.load() && !m_xferStalled;) {
         uint32_t error = 0;
         m_accessDenied.store(0);
         FtpSession ftp;
         ftp.SetCancel(&m_xferCancel);
+        if (m_xferPreset)
+            ftp.SetWatch([this](uint64_t moved) { return PresetTransferMoving(moved); });
         if (!ftp.Connect(m_xferAddress.c_str(), FtpSession::OS_TYPE_2)) {
             error = FtpClient::ERROR_CANNOT_CONNECT;
-            GetTransfer().AbortTransfer("Could not connect to frame");
+            AbortStream("Could not connect to frame");
             SysLog::Write("AvocetSyncTask::SendStreamDownload: AbortStreaming() Could not connect to frame");
         } else if (ftp.GetFile(m_xferDestination.c_str(), m_xferSource.c_str(), error)) {
             result = TRANSFER_DONE;
         } else if (error == ERROR_ACCESS_DENIED) {
             m_accessDenied.store(1);
         } else {
-            GetTransfer().AbortTransfer("Could not transfer file");
-            SysLog::Write("AvocetSyncTask::SendStreamDownload: AbortStreaming() Could not transfer file");
+            AbortStream("Could not transfer file");
+            SysLog::Write(m_xferStalled ? "AvocetSyncTask::SendStreamDownload: AbortStreaming() Preset transmission timed out"
+                                        : "AvocetSyncTask::SendStreamDownload: AbortStreaming() Could not transfer file");
         }
         ftp.Close();
         --retry;
         SysLog::Write("AvocetSyncTask::SendStreamDownload: ftp.downloadfile returned dwErr:%i retry:%i bRes:%i",
                       static_cast<int>(error), retry, static_cast<int>(result));
-        if (error != 0 && !m_xferCancel.load())
+        if (error != 0 && !m_xferCancel.load() && !m_xferStalled)
             Sleep(DOWNLOAD_RETRY_PAUSE_MS);
         if (result != TRANSFER_FAILED)
             break;
     }
     return result;
+}
+
+void AvocetSyncTask::EndWaitingPresetTransfer()
+{
+    if (!m_xferReceiving.load(std::memory_order_acquire) && !m_xferSending.load(std::memory_order_acquire))
+        return;
+    if (!m_xferPreset || !TimeStamp(m_passTime).IsLaterOrEqual(TimeStamp(m_xferStartTime + PRESET_STALL_MS)))
+        return;
+    SyncTransfer& transfer = GetTransfer();
+    transfer.SetResult(2, 0);
+    transfer.AbortTransfer(PRESET_TIMEOUT_TEXT);
+    m_finishedTransferCount.fetch_add(1);
+    transfer.SetResult(1, TRANSFER_FAILED);
+    m_xferReceiving.store(0, std::memory_order_release);
+    m_xferSending.store(0, std::memory_order_release);
 }
 
 void AvocetSyncTask::ServiceStreamRequest()
@@ -742,6 +784,9 @@ void AvocetSyncTask::ServiceStreamRequest()
     if (!receiving && m_xferSending.load(std::memory_order_acquire) == 0)
         return;
     uint8_t result = TRANSFER_FAILED;
+    m_xferMoved = 0;
+    m_xferActivity = m_xferStartTime;
+    m_xferStalled = false;
     if (m_firstGenerationController)   // it reaches no unit's file-transfer service
         transfer.AbortTransfer("File transfers are not available on this controller");
     else

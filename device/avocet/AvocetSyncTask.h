@@ -64,6 +64,9 @@ public:
     static constexpr uint32_t UPLOAD_POLL_MS = 50;
     static constexpr uint32_t DOWNLOAD_RETRY_PAUSE_MS = 1000;
     static constexpr int DOWNLOAD_RETRIES = 1;
+    // A preset transfer that moves nothing for this long ends as failed with PRESET_TIMEOUT_TEXT.
+    static constexpr uint32_t PRESET_STALL_MS = 10000;
+    static constexpr const char* PRESET_TIMEOUT_TEXT = "Preset transmission timed out";
     static constexpr int TRANSFER_NAME_MAX = 511;
     static constexpr int PRESET_NAME_MAX = 31;   // characters; a zero follows
     static constexpr int PARAM_STRING_MAX_PARAMS = 64;
@@ -140,14 +143,25 @@ public:
     bool SetUploadWaitState();
 
     // File transfers over the unit's file-transfer service; UI thread. They run on the task's thread
-    // in upload sub-states 1 and 4. False with the refusal in `message`.
-    bool StartDownload(int, const char* address, const char* remoteName, const char* localPath, std::string& message);
+    // in upload sub-states 1 and 4. False with the refusal in `message`. A preset transfer (a bank
+    // file) that moves nothing for PRESET_STALL_MS from its start or its last progress ends as
+    // failed with PRESET_TIMEOUT_TEXT; a received file is then not left behind.
+    bool StartDownload(int, const char* address, const char* remoteName, const char* localPath, std::string& message,
+                       bool preset = false);
     bool StartUpload(int, const char* address, const char* remoteName, const char* localPath, int64_t* size,
-                     std::string& message);
+                     std::string& message, bool preset = false);
     // Any thread: the running transfer ends at its next step, failed; a download's partial file goes.
     void CancelTransfer() { m_xferCancel.store(true); }
     // Any thread: a started transfer has not ended yet.
     bool IsTransferring() const { return m_xferReceiving.load() != 0 || m_xferSending.load() != 0; }
+
+protected:
+    // Task thread, mutex held, from the running link's periodic step: a preset transfer the thread
+    // has not taken up (it moves files only in the upload mode) ends as failed with
+    // PRESET_TIMEOUT_TEXT once PRESET_STALL_MS have passed since its start.
+    void EndWaitingPresetTransfer();
+
+public:
 
     // Senders; mutex held (recursive, so a UI caller may hold it too). Dropped silently while the
     // control service is missing or not connected. While paced messages wait, a message goes
@@ -294,6 +308,11 @@ private:
     void ServiceStreamRequest();
     uint8_t SendStreamUpload();
     uint8_t SendStreamDownload();
+    // The file-transfer session's watch of a preset transfer (see StartDownload): false once it
+    // moved nothing for PRESET_STALL_MS on the task's clock.
+    bool PresetTransferMoving(uint64_t moved);
+    // Ends the running transfer as failed: with PRESET_TIMEOUT_TEXT when the watch stopped it.
+    void AbortStream(const char* text);
     // A refusal: the message through the transfer's error text and `message`; false.
     bool Refuse(const char* text, std::string& message);
     // A refused start with no transfer running: also reports the status "failed".
@@ -343,4 +362,8 @@ private:
     std::string m_xferDestination;
     std::string m_xferAddress;
     uint32_t m_xferStartTime = 0;
+    bool m_xferPreset = false;      // a bank file: watched for progress
+    uint64_t m_xferMoved = 0;       // task thread: the bytes the session's request had moved
+    uint32_t m_xferActivity = 0;    // task thread: when they last changed
+    bool m_xferStalled = false;     // task thread: the watch ended the transfer
 };

@@ -269,6 +269,7 @@ void AvocetUnitTask::Process()
     const bool done = m_requestStage == m_config.doneStage;
     if (!done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastIssue + STAGE_RETRY_MS)))
         RequestStage();
+    EndWaitingPresetTransfer();
     if (done && !IsBlocked())
         DonePass();
     if (done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS))) {
@@ -548,15 +549,15 @@ int32_t AvocetUnitTask::HeaderSteps(int32_t unitType) const
 void AvocetUnitTask::IssuePresetHeaders()
 {
     const int32_t type = HeaderStageType();
-    const int32_t steps = HeaderSteps(type);
-    while (m_requestStep < steps) {
-        if (m_requestStep >= 2) {
-            // Only the two bank areas' first banks have headers to ask for; a later step asks nothing.
-            SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:%i", Family(), m_requestStep);
-            ++m_requestStep;
-            continue;
-        }
-        int32_t count = 0;
+    if (m_requestStep >= HeaderSteps(type)) {
+        NextStage();
+        return;
+    }
+    int32_t count = 0;
+    if (m_requestStep >= 2) {
+        // Only the two bank areas' first banks have headers to ask for; a later step asks nothing.
+        SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Unexpected m_RequestStep:%i", Family(), m_requestStep);
+    } else {
         AvocetBankInfo bank;
         bool found = false;
         for (int i = 0; Directory().CopyBank(type, i, bank); ++i) {
@@ -569,14 +570,23 @@ void AvocetUnitTask::IssuePresetHeaders()
         if (!found)
             SysLog::Write("ERROR: %s::GetRequestStagePresetHeaderIds(): Error obtaining bankInfo (m_RequestStage:%i m_RequestStep:%i)",
                           Family(), m_requestStage, m_requestStep);
-        if (count > 0) {
-            if (!IsBlocked())
-                RequestPresetHeader(type, m_requestStep, 0, 0, std::min(count, BANKS));
-            return;
-        }
-        ++m_requestStep;
     }
-    NextStage();
+    if (count > 0) {
+        if (!IsBlocked())
+            RequestPresetHeader(type, m_requestStep, 0, 0, std::min(count, BANKS));
+        return;
+    }
+    NextHeaderStep();
+}
+
+void AvocetUnitTask::NextHeaderStep()
+{
+    ++m_requestStep;
+    m_requestRetryCount = 0;
+    if (m_requestStep < HeaderSteps(HeaderStageType()))
+        RequestStage();
+    else
+        NextStage();
 }
 
 void AvocetUnitTask::ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message)
@@ -680,11 +690,8 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
         return;
     if (used)
         FilePresetReply(message);
-    if (preset == count - 1) {
-        ++m_requestStep;
-        m_requestRetryCount = 0;
-        IssuePresetHeaders();
-    }
+    if (preset == count - 1)
+        NextHeaderStep();
 }
 
 int32_t AvocetUnitTask::DirectoryStageType(int32_t index) const

@@ -179,9 +179,12 @@ protected:
     // it makes; false, logged, for another command, a message shorter than its header or its length
     // word, off the status space or across modules. Any meter message moves the meter deadline.
     bool MeterMessageRange(std::span<const uint32_t> message, int32_t& hostFirst, int32_t& first, int32_t& last, int& module);
-    // Mutex held: the header requests of the current header stage from its step on; the next
-    // stage once none is left.
+    // Mutex held: the header request of the current header stage's step; a step without presets
+    // moves on to the next (NextHeaderStep), and a stage without steps left to the next stage.
     void IssuePresetHeaders();
+    // Mutex held: the header stage's next step, issued through RequestStage like every step (so it
+    // is counted, logged and timed for the retry); after the last step the next stage.
+    void NextHeaderStep();
     // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
     virtual bool SkipsDirectory() { return false; }
     // Mutex held: a bank-information stage, and a preset-header stage: the next stage at once

@@ -4,18 +4,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
-bool AvocetUpdateFiles::ListsBefore(const std::string& a, const std::string& b)
+bool AvocetUpdateFiles::ListsBefore(const std::string& a, const std::string& b, bool caseBlind)
 {
-    const int order = strncasecmp(a.c_str(), b.c_str(), std::min(a.size(), b.size()));
+    const size_t common = std::min(a.size(), b.size());
+    const int order = caseBlind ? strncasecmp(a.c_str(), b.c_str(), common) : std::memcmp(a.data(), b.data(), common);
     return order < 0 || (order == 0 && a.size() < b.size());
 }
 
-void AvocetUpdateFiles::InsertSorted(std::vector<std::string>& names, const std::string& name)
+void AvocetUpdateFiles::InsertSorted(std::vector<std::string>& names, const std::string& name, bool caseBlind)
 {
-    auto at = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return ListsBefore(name, n); });
+    auto at = std::find_if(names.begin(), names.end(),
+                           [&](const std::string& n) { return ListsBefore(name, n, caseBlind); });
     names.insert(at, name);
+}
+
+std::string AvocetUpdateFiles::WithoutExtension(const std::string& name)
+{
+    constexpr size_t EXTENSION = 4;   // ".hva"
+    if (name.size() >= EXTENSION && strcasecmp(name.c_str() + name.size() - EXTENSION, ".hva") == 0)
+        return name.substr(0, name.size() - EXTENSION);
+    return name;
 }
 
 int AvocetUpdateFiles::ScaleProgress(int64_t remaining, int64_t total, int low, int high, int step)

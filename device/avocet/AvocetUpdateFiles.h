@@ -8,10 +8,13 @@
 // progress of a wait, the fetched log's file name and the upload states' log names. Pure.
 class AvocetUpdateFiles {
 public:
-    // Case-insensitive over the shorter length; the shorter name first when that prefix is equal.
-    static bool ListsBefore(const std::string& a, const std::string& b);
-    // Puts `name` before the first entry that lists after it.
-    static void InsertSorted(std::vector<std::string>& names, const std::string& name);
+    // Over the shorter length, without regard to case when `caseBlind`, else byte by byte; the
+    // shorter name first when that prefix is equal.
+    static bool ListsBefore(const std::string& a, const std::string& b, bool caseBlind = true);
+    // Puts `name` before the first entry that lists after it (an equal name goes after).
+    static void InsertSorted(std::vector<std::string>& names, const std::string& name, bool caseBlind = true);
+    // The name without its ".hva" (of any case); other names as they are.
+    static std::string WithoutExtension(const std::string& name);
     // low + step × ⌊⌊(total − remaining) × (high − low) / total⌋ / step⌋; low for a zero total or step.
     static int ScaleProgress(int64_t remaining, int64_t total, int low, int high, int step);
     // "TYPE UNIT YYYYMMDD NNNN syslog.txt" with the first counter from 0 whose name `taken` does

@@ -55,7 +55,8 @@ std::string AvocetUpdatePage::FileListBox::GetItemText(int32_t row)
 {
     if (row < 0 || static_cast<size_t>(row) >= m_names.size() || m_names[static_cast<size_t>(row)].empty())
         return NO_FILES;
-    return m_names[static_cast<size_t>(row)];
+    const std::string& name = m_names[static_cast<size_t>(row)];
+    return m_extensions ? name : AvocetUpdateFiles::WithoutExtension(name);
 }
 
 AvocetUpdatePage::AvocetUpdatePage(const Rules& rules) : m_rules(rules) {}
@@ -209,11 +210,12 @@ void AvocetUpdatePage::RefreshFileList()
     if (!folder.empty())
         Folders::ListFiles(folder, "*.hva", found);
     for (const std::string& name : found)
-        AvocetUpdateFiles::InsertSorted(names, name);
+        AvocetUpdateFiles::InsertSorted(names, name, m_rules.caseBlindList);
     if (names.empty())
         names.emplace_back();
     const int32_t row = m_list.m_selected;
     m_list.m_names = std::move(names);
+    m_list.m_extensions = m_rules.listExtensions;
     const int32_t count = static_cast<int32_t>(m_list.m_names.size());
     m_list.SetCount(count);
     m_list.SetSelection(row < count ? row : count - 1);
@@ -346,7 +348,7 @@ void AvocetUpdatePage::ShowFileInfo()
         return;
     }
     const bool develop = Develop();
-    std::string text = "File Information\n";
+    std::string text = "File Information";
     char line[600];
     const int records = m_archive.count < AvocetArchiveCheck::RECORDS_KEPT ? m_archive.count
                                                                           : AvocetArchiveCheck::RECORDS_KEPT;
@@ -392,7 +394,8 @@ void AvocetUpdatePage::ConfirmUpload()
     if (name.empty())
         return;
     m_selectedFile = name;
-    if (ReadArchiveInfo() != HVA_OK || m_archive.count <= 0)
+    // An archive without records is asked about too: the check after Yes reports it.
+    if (ReadArchiveInfo() != HVA_OK)
         return;
     const uint32_t version = static_cast<uint32_t>(SoftwareWord(*device, P_SOFTWARE));
     const int build = SoftwareWord(*device, P_BUILD);

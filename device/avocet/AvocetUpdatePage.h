@@ -52,11 +52,13 @@ public:
     static constexpr int32_t P_SOFTWARE = 2004, P_BUILD = 2005, P_BOARD = 2012, P_ADDRESS = 595;
     static constexpr const char* NO_FILES = "<No files found>";
 
-    // The archive names; a row without a name reads "<No files found>".
+    // The archive names; a row without a name reads "<No files found>", the others the file name,
+    // without ".hva" unless `m_extensions`.
     class FileListBox : public ListBoxBall {
     public:
         std::string GetItemText(int32_t row) override;
         std::vector<std::string> m_names;
+        bool m_extensions = false;
     };
 
     // What a family's page does its own way.
@@ -73,6 +75,10 @@ public:
         int32_t panelX = 10, panelY = 10, panelWidthLess = 20, panelHeightLess = 20;
         // With unitArchiveChecks: the family's thresholds.
         AvocetArchiveCheck::UnitRules archiveRules = AvocetArchiveCheck::FOUR_ENGINE;
+        // The file list: names ordered without regard to case (else byte by byte), and shown with
+        // their ".hva".
+        bool caseBlindList = false;
+        bool listExtensions = false;
     };
 
     explicit AvocetUpdatePage(const Rules& rules);
@@ -88,7 +94,7 @@ public:
     static bool RouteMessageButton(DeviceBaseBall& device, SyncBaseTask& task, int32_t button);
     static const char* StateName(int state);
 
-    // The update folder's archives in case-insensitive order; one empty row when there are none.
+    // The update folder's archives in the family's order; one empty row when there are none.
     void RefreshFileList();
     // Waits for a running step, leaves the link's upload mode and closes the service; the device
     // ball's shutdown calls it before the task goes.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -171,7 +172,25 @@ bool FtpClient::Prepare(const std::string& remoteName, uint32_t& error)
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);   // TYPE I
     m_errorText[0] = 0;
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorText);
+    if (m_watch) {
+        // libcurl calls it while data moves and, about once a second, while it waits for a reply
+        // (also the blocking wait for the reply that ends a transfer).
+        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, Watched);
+        curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
+    }
     return true;
+}
+
+static_assert(std::is_same_v<curl_off_t, int64_t>, "the progress callback's byte counts");
+
+int FtpClient::Watched(void* user, int64_t, int64_t received, int64_t, int64_t sent)
+{
+    auto* client = static_cast<FtpClient*>(user);
+    const uint64_t moved = static_cast<uint64_t>(std::max<int64_t>(received, 0)) + static_cast<uint64_t>(std::max<int64_t>(sent, 0));
+    if (client->m_watch && !client->m_watch(moved))
+        client->m_watchStopped = true;
+    return client->m_watchStopped ? 1 : 0;
 }
 
 bool FtpClient::Perform(const char* method, const std::string& what, uint32_t& error)
@@ -180,6 +199,7 @@ bool FtpClient::Perform(const char* method, const std::string& what, uint32_t& e
     // and sleep a full second before each transfer.
     CURLcode code = CURLE_OUT_OF_MEMORY;
     bool cancelled = false;
+    m_watchStopped = false;
     if (curl_multi_add_handle(m_multi, m_curl) == CURLM_OK) {
         int running = 1;
         while (curl_multi_perform(m_multi, &running) == CURLM_OK && running > 0) {
@@ -199,6 +219,11 @@ bool FtpClient::Perform(const char* method, const std::string& what, uint32_t& e
     if (cancelled) {
         error = ERROR_CONNECTION_ABORTED;
         SysLog::Write("ERROR: FtpClient::%s(): %s: cancelled", method, what.c_str());
+        return false;
+    }
+    if (m_watchStopped) {
+        error = ERROR_TIMEOUT;
+        SysLog::Write("ERROR: FtpClient::%s(): %s: no progress", method, what.c_str());
         return false;
     }
     error = MapError(code);

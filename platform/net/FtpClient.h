@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     // A flag another thread may set to end the running request at its next step (within POLL_MS);
     // the request then fails with ERROR_CONNECTION_ABORTED. Null: none.
     void SetCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    // Called while a request runs (as data moves, and about once a second while it waits for a
+    // reply) with the bytes it has moved so far, either way; answering false ends the request,
+    // which fails with ERROR_TIMEOUT. Empty: none. Kept for every later request.
+    void SetWatch(std::function<bool(uint64_t moved)> watch) { m_watch = std::move(watch); }
 
     // Ends the session: QUIT on the control connection, then every connection closed.
     void Close();
@@ -67,6 +72,8 @@ public:
 private:
     bool Prepare(const std::string& remoteName, uint32_t& error);
     bool Perform(const char* method, const std::string& what, uint32_t& error);
+    // libcurl's progress callback while a watch is set: false from the watch stops the request.
+    static int Watched(void* user, int64_t totalReceive, int64_t received, int64_t totalSend, int64_t sent);
 
     CURLM* m_multi = nullptr;   // holds the open connections between requests
     CURL* m_curl = nullptr;
@@ -76,4 +83,6 @@ private:
     std::string m_password;   // held for reconnects inside libcurl; never logged
     char m_errorText[256] = {};
     const std::atomic<bool>* m_cancel = nullptr;
+    std::function<bool(uint64_t)> m_watch;
+    bool m_watchStopped = false;   // the watch ended the running request
 };

@@ -66,21 +66,23 @@ protected:
 
 }  // namespace
 
-TEST(ControllerUpdateVersion, ComparesMajorAndMinorAsNumbers)
+TEST(ControllerUpdateVersion, ReadsTheMinorAsTheDigitsAfterTheDot)
 {
-    const struct { const char* text; bool ok; int major, minor; } cases[] = {
-        { "8.4.00", true, 8, 4 },  { "10.1", true, 10, 1 },   { "4.0", true, 4, 0 },
-        { "4.1", true, 4, 1 },     { "8.40.00.30457", true, 8, 40 },
-        { "8", false, 0, 0 },      { "8.", false, 0, 0 },     { ".4", false, 0, 0 },
-        { "v8.4", false, 0, 0 },   { "", false, 0, 0 },       { "9999999.1", false, 0, 0 },
+    const struct { const char* text; bool ok; int major, minor, fraction; } cases[] = {
+        { "8.4.00", true, 8, 4, 400000 },  { "10.1", true, 10, 1, 100000 },   { "4.0", true, 4, 0, 0 },
+        { "4.1", true, 4, 1, 100000 },     { "4.10", true, 4, 10, 100000 },   { "4.05", true, 4, 5, 50000 },
+        { "8.40.00.30457", true, 8, 40, 400000 },
+        { "8", false, 0, 0, 0 },      { "8.", false, 0, 0, 0 },     { ".4", false, 0, 0, 0 },
+        { "v8.4", false, 0, 0, 0 },   { "", false, 0, 0, 0 },       { "9999999.1", false, 0, 0, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ControllerUpdate::Version v{ -1, -1 };
+        ControllerUpdate::Version v{ -1, -1, -1 };
         EXPECT_EQ(ControllerUpdate::ParseVersion(c.text, v), c.ok);
         if (c.ok) {
             EXPECT_EQ(v.major, c.major);
             EXPECT_EQ(v.minor, c.minor);
+            EXPECT_EQ(v.MinorFraction(), c.fraction);
         }
     }
 }
@@ -100,6 +102,9 @@ TEST_F(ControllerUpdateRoot, UnpackAcceptsAndRefusesPackages)
         { "two-digit major",         HW_GEN2,     MakePackage("ten.cab", Package("10.1")),           true,  "" },
         { "4.1 is the oldest taken", HW_SIMULATE, MakePackage("41.cab", Package("4.1")),             true,  "" },
         { "4.0 on gen2",             HW_GEN2,     MakePackage("40.cab", Package("4.0")),             false, "Illegal version of update file (4.0)" },
+        { "4.05 is older than 4.1",  HW_GEN2,     MakePackage("405.cab", Package("4.05")),           false, "Illegal version of update file (4.05)" },
+        { "4.10 is 4.1",             HW_GEN2,     MakePackage("410.cab", Package("4.10")),           true,  "" },
+        { "4.09.30 is older",        HW_SIMULATE, MakePackage("409.cab", Package("4.09.30")),        false, "Illegal version of update file (4.09.30)" },
         { "4.0 on gen1",             HW_GEN1,     MakePackage("40b.cab", Package("4.0")),            true,  "" },
         { "no manifest",             HW_GEN2,     MakePackage("nover.cab", { { "helm", "p" } }),     false, "Bad update file" },
         { "no manifest on desktop",  HW_DESKTOP,  MakePackage("nover2.cab", { { "helm", "p" } }),    true,  "" },

@@ -12,9 +12,15 @@ constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists ab
 }  // namespace
 
 // The first DSP's version and build, then the second's, as the unit's parameter names pair them;
-// the bypass-option field shows in the advanced panels.
+// the bypass-option field shows in the advanced panels. The update page lists the archives' whole
+// file names without regard to case.
 const AvocetSystemContainer::Rules HeronSystemPage::kRules = {
-    {"Heron", 40, 40, {{2006, 2007}, {2008, 2009}}, false}, {1000, true, false, false}, FRAME_ID_FEATURES, true,
+    {"Heron", 40, 40, {{2006, 2007}, {2008, 2009}}, false}, {.folderChars = 1000,
+     .unitArchiveChecks = true,
+     .ownMismatchText = false,
+     .syslogDoneSymbol = false,
+     .caseBlindList = true,
+     .listExtensions = true}, FRAME_ID_FEATURES, true,
     avocet_places::FOUR_ENGINE_IO, AvocetRemotePage::FourEngineRules("Heron")};
 
 // ---- the unit page ------------------------------------------------------------------------------

@@ -164,8 +164,9 @@ TEST_F(AvocetLibrary, DirectoryFilingRules)
     EXPECT_TRUE(directory.PutBankReply(unused));
     EXPECT_GT(directory.GetBankChangeCount(), before);
     AvocetBankInfo bank;
+    ASSERT_TRUE(directory.FindBank(1, AvocetBankInfo::USER_BANK_BASE, 0, bank)) << "a bank reported unused stays filed";
+    EXPECT_EQ(bank.m_valid, 0u);
     EXPECT_TRUE(directory.CopyBank(1, 0, bank));
-    EXPECT_FALSE(directory.CopyBank(1, 1, bank)) << "a bank reported unused leaves the directory";
     std::vector<uint32_t> orphan = {18, 32, 1, 1, 5, 0, 1};
     EXPECT_FALSE(directory.PutHeaderReply(orphan)) << "a preset of an unknown bank";
     std::vector<uint32_t> badType = {17, 15, 99, 0, 0, 10, 1};

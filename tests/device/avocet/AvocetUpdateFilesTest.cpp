@@ -24,6 +24,22 @@ TEST(AvocetUpdateFiles, ArchivesListInCaseInsensitiveOrder)
     EXPECT_FALSE(AvocetUpdateFiles::ListsBefore("ab", "AB"));
 }
 
+TEST(AvocetUpdateFiles, ArchivesListInByteOrderAndShowWithoutTheirExtension)
+{
+    std::vector<std::string> names;
+    for (const char* n : {"heron_b.hva", "Heron_A.hva", "heron.hva", "alpha.hva", "Zed.hva", "heron_a.hva"})
+        AvocetUpdateFiles::InsertSorted(names, n, false);
+    EXPECT_EQ(names, (std::vector<std::string>{"Heron_A.hva", "Zed.hva", "alpha.hva", "heron.hva", "heron_a.hva",
+                                               "heron_b.hva"}));
+    EXPECT_TRUE(AvocetUpdateFiles::ListsBefore("ab", "abc", false));
+    EXPECT_TRUE(AvocetUpdateFiles::ListsBefore("ABC", "ab", false));
+    const struct { const char* name; const char* shown; } cases[] = {
+        {"new.hva", "new"}, {"OLD.HVA", "OLD"}, {".hva", ""}, {"hva", "hva"}, {"a.hva.bak", "a.hva.bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AvocetUpdateFiles::WithoutExtension(c.name), c.shown) << c.name;
+}
+
 TEST(AvocetUpdateFiles, ScaleProgressSteps)
 {
     const struct {

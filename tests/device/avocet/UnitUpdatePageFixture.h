@@ -338,6 +338,89 @@ protected:
         return {"the link lost mid-transfer", "new.hva", Command("ftp-cut-put 100"), Command("ftp-cut-put off"),
                 "Error transferring file"};
     }
+    // An archive without records: the question is asked as for any archive, and the check after Yes
+    // refuses it with the reader's text.
+    Failure EmptyArchive()
+    {
+        return {"an archive without records", "empty.hva", [this] { Archive("empty.hva", "--entries 0"); }, [] {},
+                "Error initiating file transfer\n\nFile is not a hv archive"};
+    }
+    // The update folder's archives (new.hva, and Zed.hva and apple.hva written here) as the family
+    // lists them: the file names in their order, and the rows' texts.
+    void ExpectFileList(const std::vector<std::string>& names, const std::vector<std::string>& rows)
+    {
+        Archive("Zed.hva", "--entries 1");
+        Archive("apple.hva", "--entries 1");
+        m_page->RefreshFileList();
+        EXPECT_EQ(m_page->Names(), names);
+        std::vector<std::string> shown;
+        for (size_t r = 0; r < m_page->Names().size(); ++r)
+            shown.push_back(m_page->List().GetItemText(static_cast<int32_t>(r)));
+        EXPECT_EQ(shown, rows);
+    }
+    // The descendant of `ball` with the id, or null.
+    static UiBall* FindId(UiBall* ball, int32_t id)
+    {
+        for (size_t i = 0; ball && i < ball->GetChildCount(); ++i) {
+            UiBall* child = ball->GetChild(i);
+            if (child && child->GetId() == id)
+                return child;
+            if (UiBall* found = FindId(child, id))
+                return found;
+        }
+        return nullptr;
+    }
+    // The file-information dialog of a two-record archive (button 1003), in the plain and the
+    // "DEVELOP" modes: the heading, one blank line, each record's lines in fixed columns with a blank
+    // line between the records, no symbol, the fixed-pitch font; OK closes it.
+    void ExpectFileInformation()
+    {
+        Archive("info.hva", "--entries 2 --set 2:SVNInfo=r4002");
+        m_page->RefreshFileList();
+        Select("info.hva");
+        const auto row = [](const char* label, const char* value) {
+            char text[300];
+            std::snprintf(text, sizeof text, "%-20s%s", label, value);
+            return std::string(text);
+        };
+        const struct {
+            const char* name;
+            int32_t mode;
+            std::vector<std::string> lines;
+        } cases[] = {
+            {"plain", 0,
+             {"File Information", "", row("SW Component:", "COMP-1"), row("Product ID:", "PROD-1"),
+              row("Software Version:", "1.1.0"), row("SVN Version:", "r4001"), "", row("SW Component:", "COMP-2"),
+              row("Product ID:", "PROD-2"), row("Software Version:", "1.2.0"), row("SVN Version:", "r4002")}},
+            {"develop", devtest::FakeDeviceHost::UTILITY_DEVELOP,
+             {"File Information", "", row("HW Platform:", "HWP-11"), row("SW Component:", "COMP-1"),
+              row("Product ID:", "PROD-1"), row("Software Version:", "1.1.0"), row("SVN Version:", "r4001"),
+              row("Release Time:", "2026-01-01 12:00:00"), "", row("HW Platform:", "HWP-12"),
+              row("SW Component:", "COMP-2"), row("Product ID:", "PROD-2"), row("Software Version:", "1.2.0"),
+              row("SVN Version:", "r4002"), row("Release Time:", "2026-01-02 12:00:00")}},
+        };
+        UiBall* info = FindId(m_page, AvocetUpdatePage::ID_FILE_INFO);
+        ASSERT_NE(info, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            m_host.utilityMode = c.mode;
+            m_page->Notify(NOTIFY_ACTIVATED, info, 0);
+            DialogBall& dialog = m_page->GetPageDialog();
+            std::vector<std::string> lines;
+            for (int32_t n = 0; n < dialog.LineCount(); ++n)
+                lines.push_back(dialog.Line(n));
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(dialog.Symbol(), DialogBall::SYMBOL_NONE);
+            EXPECT_EQ(dialog.DialogFont(), m_theme.GetFont(UiTheme::FONT_COURIER_11_BOLD));
+            UiBall* ok = nullptr;
+            for (int32_t i = 0; i < dialog.ButtonCount(); ++i)
+                if (dialog.Button(i) && dialog.Button(i)->GetId() == DialogBall::ID_OK)
+                    ok = dialog.Button(i);
+            ASSERT_NE(ok, nullptr);
+            m_page->Notify(NOTIFY_ACTIVATED, ok, 0);
+        }
+        m_host.utilityMode = 0;
+    }
     // Each failing update in turn: the error state with its text, the abort sent where `aborts`, and
     // after OK the link running again.
     void ExpectFailures(std::span<const Failure> cases, bool aborts = true)

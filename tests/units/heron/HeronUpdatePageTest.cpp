@@ -75,6 +75,16 @@ TEST_F(HeronUpdatePageTest, AnUpdateRunsToFinishedWithTheOldAndNewVersions)
     EXPECT_FALSE(m_ball->IsDialogShown());
 }
 
+// The archives list by their whole file names without regard to case; the file-information
+// dialog shows each record's lines under one blank line.
+TEST_F(HeronUpdatePageTest, TheFileListAndTheFileInformationFollowTheFamily)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    ExpectFileList({"apple.hva", "new.hva", "Zed.hva"}, {"apple.hva", "new.hva", "Zed.hva"});
+    ExpectFileInformation();
+}
+
 // Every failing step ends in the error state with its own text and the link resumed.
 TEST_F(HeronUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
 {
@@ -82,6 +92,7 @@ TEST_F(HeronUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
     Archive("mixed.hva", "--entries 2 --set 1:SWVersion=2.5.0 --set 2:SWVersion=2.6.0");
     Start();
     const Failure cases[] = {
+        EmptyArchive(),
         StoreRefused(),
         TransferRefused(),
         {"records of two versions", "mixed.hva", [] {}, [] {}, "Error initiating file transfer\n\nVersion mismatch"},

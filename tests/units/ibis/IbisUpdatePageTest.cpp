@@ -47,6 +47,24 @@ TEST_F(IbisUpdatePageTest, AnUpdateRunsToFinished)
     EXPECT_EQ(m_ball->GetParamValue(0, 1, 10004), 0x010600);
 }
 
+// The archives list by their file names in byte order, shown without ".hva"; the
+// file-information dialog shows each record's lines under one blank line.
+TEST_F(IbisUpdatePageTest, TheFileListAndTheFileInformationFollowTheFamily)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    ExpectFileList({"Zed.hva", "apple.hva", "new.hva"}, {"Zed", "apple", "new"});
+    ExpectFileInformation();
+}
+
+// An archive without records is asked about and then refused with the reader's text.
+TEST_F(IbisUpdatePageTest, AnArchiveWithoutRecordsIsRefusedAfterTheQuestion)
+{
+    Start();
+    const Failure cases[] = {EmptyArchive()};
+    ExpectFailures(cases, false);
+}
+
 // A unit back 20 s into reconnecting is reached before the power-cycle request (the Plover asks
 // at 10 s), each attempt on a new upload connection without a discovery; one still down is asked
 // for 30 s into reconnecting.

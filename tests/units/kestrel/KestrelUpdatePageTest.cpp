@@ -50,6 +50,16 @@ TEST_F(KestrelUpdatePageTest, AnUpdateRunsToFinished)
                            "1.3.00 (svn:4321)", 10004, 0x010300);
 }
 
+// The archives list by their file names in byte order, shown without ".hva"; the
+// file-information dialog shows each record's lines under one blank line.
+TEST_F(KestrelUpdatePageTest, TheFileListAndTheFileInformationFollowTheFamily)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    ExpectFileList({"Zed.hva", "apple.hva", "new.hva"}, {"Zed", "apple", "new"});
+    ExpectFileInformation();
+}
+
 // Every failing step ends in the error state with its own text (the archive reader's "Version
 // mismatch"), the unit is sent the abort once the service is open, and the link runs again.
 TEST_F(KestrelUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
@@ -61,6 +71,7 @@ TEST_F(KestrelUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
                             "--set 1:HwPlatformID=HWP-12 --set 2:SwComponentID=COMP-1 --set 2:HwPlatformID=HWP-11");
     Start();
     const Failure cases[] = {
+        EmptyArchive(),
         StartRefused(),
         {"the unit refuses its information", "new.hva", [&] { m_sim.Command("reply hvupload 7 status=3 once"); },
          [] {}, "Error retrieving device info\n\n"},

@@ -59,6 +59,16 @@ TEST_F(OspreyUpdatePageTest, AnUpdateRunsToFinished)
                            "1.3.00 (svn:4321)", 2004, 0x010300);
 }
 
+// The archives list by their file names in byte order, shown without ".hva"; the
+// file-information dialog shows each record's lines under one blank line.
+TEST_F(OspreyUpdatePageTest, TheFileListAndTheFileInformationFollowTheFamily)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    ExpectFileList({"Zed.hva", "apple.hva", "new.hva"}, {"Zed", "apple", "new"});
+    ExpectFileInformation();
+}
+
 // Every failing step ends in the error state with its own text (the reader's "Version mismatch"),
 // the unit is sent the abort once the service is open, and the link runs again.
 TEST_F(OspreyUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
@@ -69,6 +79,7 @@ TEST_F(OspreyUpdatePageTest, EachFailingStepShowsItsMessageAndAborts)
     Archive("beta.hva", "--entries 2 --set 1:SWVersion=beta --set 2:SWVersion=beta");
     Start();
     const Failure cases[] = {
+        EmptyArchive(),
         StartRefused(),
         {"a short information reply", "new.hva", [&] { m_sim.Command("reply hvupload 7 short once"); }, [] {},
          "Error retrieving device info\n\n"},

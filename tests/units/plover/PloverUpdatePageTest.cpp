@@ -103,6 +103,16 @@ TEST_F(PloverUpdatePageTest, AnUpdateRunsToFinishedWithTheOldAndNewVersions)
     EXPECT_FALSE(m_page->IsUploadActive());
 }
 
+// The archives list by their file names in byte order, shown without ".hva"; the
+// file-information dialog shows each record's lines under one blank line.
+TEST_F(PloverUpdatePageTest, TheFileListAndTheFileInformationFollowTheFamily)
+{
+    Archive("new.hva", NEW_FIRMWARE);
+    Start();
+    ExpectFileList({"Zed.hva", "apple.hva", "new.hva"}, {"Zed", "apple", "new"});
+    ExpectFileInformation();
+}
+
 // Every failing step ends in the error state with its own text, and the link runs again.
 TEST_F(PloverUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
 {
@@ -111,6 +121,7 @@ TEST_F(PloverUpdatePageTest, FailuresEndInTheirErrorDialogWithTheLinkBack)
     Archive("other.hva", "--entries 1 --set 1:ProductID=PROD-9");
     Start();
     const Failure cases[] = {
+        EmptyArchive(),
         StoreRefused(),
         TransferRefused(),
         {"records of two versions", "mixed.hva", [] {}, [] {},
