@@ -51,12 +51,6 @@ AvocetUnitBall::AvocetUnitBall(int32_t deviceType, int32_t slot, const char* nam
 
 AvocetUnitBall::~AvocetUnitBall() = default;
 
-void AvocetUnitBall::RestoreRouteFaders()
-{
-    if (AvocetUnitRoutingPage* routing = GetRoutingPage())
-        routing->UpdateRouteFaders(TickClock::NowMs());
-}
-
 void AvocetUnitBall::DestroyMonitor()
 {
     if (m_monitor)
