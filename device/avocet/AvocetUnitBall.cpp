@@ -58,12 +58,6 @@ bool AvocetUnitBall::CreateFrame(int32_t titleWidth)
     return CreateStatusBar(Width(), PageArea().Height(), titleWidth);
 }
 
-void AvocetUnitBall::RestoreRouteFaders()
-{
-    if (AvocetUnitRoutingPage* routing = GetRoutingPage())
-        routing->UpdateRouteFaders(TickClock::NowMs());
-}
-
 void AvocetUnitBall::DestroyMonitor()
 {
     if (m_monitor)

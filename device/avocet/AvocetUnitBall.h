@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetUnitDevice.h"
 #include "ui/widgets/FlipPageBall.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -122,9 +123,11 @@ public:
     static LinkState LinkStateOf(AvocetSyncTask* task, int32_t bypassId = 0);
 
     uint32_t GetRoutingCount() const { return m_routingCount; }
-    // After a routing change the remote lock refused: the routing page there is now puts its route
-    // faders back (the task keeps no page, which a rebuild deletes).
-    void RestoreRouteFaders();
+    // Any thread: a routing change the remote lock refused. The routing page puts its route faders
+    // back on its next tick, on the UI thread (the task keeps no page, which a rebuild deletes, and
+    // touches no widget).
+    void RequestRouteRestore() { m_routeRestores.fetch_add(1); }
+    uint32_t GetRouteRestoreCount() const { return m_routeRestores.load(); }
     // The family's routing page; null until it is made.
     virtual AvocetUnitRoutingPage* GetRoutingPage() { return nullptr; }
     // The system group's I/O rows are the AES board's.
@@ -216,6 +219,7 @@ private:
     std::vector<ParamAddress> m_changes;   // DistributeChangedParams' list, kept for its capacity
     uint32_t m_routingCount = 0;
     uint32_t m_labelCount = 0;
+    std::atomic<uint32_t> m_routeRestores{0};   // raised by the task's refusal, read by the routing page
     uint32_t m_nameStamp = UINT32_MAX;   // the services stamp the title was last written at
     uint32_t m_messagesReading = 0;    // the reading whose software messages were shown (its count)
     bool m_newerShown = false;         // the newer-software message was shown since binding

@@ -61,6 +61,7 @@ bool AvocetUnitRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32
     if (AvocetUnitBall* unit = UnitOf(device)) {
         m_routingCount = unit->GetRoutingCount();
         m_labelCount = unit->GetLabelCount();
+        m_restoreCount = unit->GetRouteRestoreCount();
         m_sceneStamp = unit->GetEngineChangeStamp(SCENE_TYPE);
         for (int32_t n = 0; n < m_engines; ++n)
             m_engineStamps[static_cast<size_t>(n)] = unit->GetEngineChangeStamp(static_cast<uint8_t>(3 + n));
@@ -299,6 +300,12 @@ bool AvocetUnitRoutingPage::Tick(uint32_t count, uint32_t now)
             if (m_layout.style == STYLE_OSPREY)
                 InvalidateSelection();
         }
+    }
+    // Routing changes the remote lock refused, on whichever thread (this tick's own fader moves
+    // among them): the faders and the routes shown go back to the stored routes.
+    if (unit && unit->GetRouteRestoreCount() != m_restoreCount) {
+        m_restoreCount = unit->GetRouteRestoreCount();
+        UpdateRouteFaders(now);
     }
     return UiBall::Tick(count, now);
 }

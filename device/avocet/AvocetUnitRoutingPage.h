@@ -65,8 +65,8 @@ public:
     UiColor MarkerColor() override;
 
     // Route mode: the selected engine input's and output's sources onto faders 0 and 4, the output
-    // onto fader 5; the blink waits BLINK_DELAY_MS from `now`. Also after a change the remote
-    // lock refused, so the faders return to the stored routes.
+    // onto fader 5; the blink waits BLINK_DELAY_MS from `now`. Also at the tick after a change the
+    // remote lock refused, so the faders return to the stored routes.
     void UpdateRouteFaders(uint32_t now);
     void UpdateTitle();
     // The luminance step of the blinking route at `now`: 60 until the blink starts, then a
@@ -114,5 +114,6 @@ private:
     std::array<uint32_t, ENGINES> m_engineStamps{};
     uint32_t m_routingCount = 0;
     uint32_t m_labelCount = 0;
+    uint32_t m_restoreCount = 0;   // the device ball's route restores this page has done
     std::array<int32_t, ENGINES> m_channelStamps{};
 };

@@ -451,7 +451,7 @@ void AvocetUnitTask::RestoreLockedRouting(uint8_t type, uint8_t group, int32_t i
     }
     UpdateFaders(type, group, id, id, ALL_FADERS);
     if (auto* unit = dynamic_cast<AvocetUnitBall*>(GetBall()))
-        unit->RestoreRouteFaders();
+        unit->RequestRouteRestore();
 }
 
 void AvocetUnitTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)

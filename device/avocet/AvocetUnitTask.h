@@ -199,8 +199,8 @@ protected:
     // marked and its faders updated.
     void MarkDependants(uint8_t type, uint8_t group, int32_t id);
     // Mutex held: the GPI lock refused a routing change; the family's restore when it gave one,
-    // else the faders, and the device ball's routing page puts its route faders back (the task
-    // holds no page).
+    // else the faders, and the device ball's routing page puts its route faders back on its next
+    // tick (the task holds no page and may run on its own thread).
     virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id);
     const char* Family() const { return m_config.family; }
     // The unit's preset type of program preset type `type`; -1 for a type the unit has not.

@@ -79,7 +79,8 @@ bool PloverBall::Create(UiBall* root)
     ShowPage(start);
     SetFaderSelectorEnabled(start != SYSTEM_PAGE_ID);
     auto task = std::make_unique<PloverSyncTask>(this);
-    task->SetLockedRoutingRestore([this] { RestoreRouteFaders(); });
+    // A route the remote lock refused: the routing page puts its route faders back at its tick.
+    task->SetLockedRoutingRestore([this] { RequestRouteRestore(); });
     return StartSyncTask(std::move(task)) && ok;
 }
 

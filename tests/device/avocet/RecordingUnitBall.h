@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace avocettest {
@@ -23,6 +24,10 @@ public:
     }
     void SetControllerValue(int fader, int32_t value) override
     {
+        // The routing page sets the controller with its widgets, on the UI thread alone: the
+        // thread that made the ball (the test's). A value set on another thread is counted.
+        if (std::this_thread::get_id() != uiThread)
+            ++offThreadControllerValues;
         controller[fader] = value;
         Ball::SetControllerValue(fader, value);
     }
@@ -38,6 +43,8 @@ public:
     }
     std::vector<Write> writes;
     std::map<int, int32_t> controller;
+    const std::thread::id uiThread = std::this_thread::get_id();
+    int offThreadControllerValues = 0;
 };
 
 }  // namespace avocettest

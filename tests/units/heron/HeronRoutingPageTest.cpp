@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace HeronRoutingPageTestLocal {
@@ -194,7 +195,35 @@ TEST_F(HeronRoutingTest, ARouteTheRemoteLockRefusesReturnsToTheFaders)
 
     ball.controller.clear();
     ball.ChangeParamValue(2, 0, HeronRoutingPage::ENGINE_ROUTE_FIRST, 7);
-    EXPECT_EQ(ball.controller[0], 3) << "a refused write from anywhere returns the faders";
+    Tick(*page);
+    EXPECT_EQ(ball.controller[0], 3) << "a refused write from anywhere returns the faders at the next tick";
+}
+
+// A route refused on the task's own thread, its lock held (as a fader-board report or a recall
+// reaches it there): that thread touches neither the page nor the controller; the page's next
+// tick, on the UI thread, shows the stored route again and puts the faders back on it.
+TEST_F(HeronRoutingTest, ARouteRefusedOnTheTasksThreadReturnsAtTheNextTick)
+{
+    HeronRoutingPage& page = Open(8);
+    Route(HeronRoutingPage::ENGINE_ROUTE_FIRST + 0, 5);
+    Distribute();
+    System(2046, 1);
+    PressButton(page, HeronRoutingPage::ID_ROUTE);
+    ASSERT_EQ(page.GetRouteValue(AvocetRoutingPage::ROUTE_ENGINE_SOURCE), 5);
+    Route(HeronRoutingPage::ENGINE_ROUTE_FIRST + 0, 3);   // in the task only, not yet distributed
+    ball.controller.clear();
+    std::thread task([this] { ball.GetAvocetTask()->ChangeParamValueLocked(2, 0, HeronRoutingPage::ENGINE_ROUTE_FIRST, 7); });
+    task.join();
+    EXPECT_EQ(ball.offThreadControllerValues, 0) << "the route page's faders set off the UI thread";
+    EXPECT_TRUE(ball.controller.empty());
+    EXPECT_EQ(page.GetRouteValue(AvocetRoutingPage::ROUTE_ENGINE_SOURCE), 5);
+    Tick(page);
+    EXPECT_EQ(ball.GetParamValue(2, 0, HeronRoutingPage::ENGINE_ROUTE_FIRST), 3) << "the refused value not stored";
+    EXPECT_EQ(ball.controller[0], 3) << "the fader back on the stored route";
+    EXPECT_EQ(page.GetRouteValue(AvocetRoutingPage::ROUTE_ENGINE_SOURCE), 3) << "the page shows the stored route";
+    ball.controller.clear();
+    Tick(page);
+    EXPECT_FALSE(ball.controller.count(0)) << "one refusal, one restore";
 }
 
 TEST_F(HeronRoutingTest, LabelsModeHidesTheStripsAndHidingEndsRouteMode)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -137,6 +138,32 @@ TEST_F(PloverRoutingTest, ARefusedRouteReturnsTheFaders)
     EXPECT_EQ(ball.GetParamValue(AvocetUnitRoutingPage::ROUTING_TYPE, 0, OUTPUT_ROUTE), 3);
     ASSERT_TRUE(ball.controller.count(4));
     EXPECT_EQ(ball.controller[4], 3) << "the output's source fader back on the stored route";
+}
+
+// A route refused on the task's own thread, its lock held: the Plover's restore leaves the page
+// and the controller to the UI thread, whose next tick shows the stored route again and puts the
+// output's source fader back on it.
+TEST_F(PloverRoutingTest, ARouteRefusedOnTheTasksThreadReturnsAtTheNextTick)
+{
+    AvocetUnitRoutingPage& page = Open(8);
+    Route(OUTPUT_ROUTE, 5);
+    ball.DistributeChangedParams();
+    System(2046, 1);
+    ball.DistributeChangedParams();
+    PressButton(page, AvocetRoutingPage::ID_ROUTE);
+    ASSERT_EQ(page.GetRouteValue(AvocetRoutingPage::ROUTE_OUTPUT_SOURCE), 5);
+    Route(OUTPUT_ROUTE, 3);   // in the task only, not yet distributed
+    ball.controller.clear();
+    std::thread task([this] { ball.GetAvocetTask()->ChangeParamValueLocked(AvocetUnitRoutingPage::ROUTING_TYPE, 0, OUTPUT_ROUTE, 7); });
+    task.join();
+    EXPECT_EQ(ball.offThreadControllerValues, 0) << "the route page's faders set off the UI thread";
+    EXPECT_TRUE(ball.controller.empty());
+    EXPECT_EQ(page.GetRouteValue(AvocetRoutingPage::ROUTE_OUTPUT_SOURCE), 5);
+    Tick(page);
+    EXPECT_EQ(ball.GetParamValue(AvocetUnitRoutingPage::ROUTING_TYPE, 0, OUTPUT_ROUTE), 3) << "the refused value not stored";
+    ASSERT_TRUE(ball.controller.count(4));
+    EXPECT_EQ(ball.controller[4], 3) << "the output's source fader back on the stored route";
+    EXPECT_EQ(page.GetRouteValue(AvocetRoutingPage::ROUTE_OUTPUT_SOURCE), 3) << "the page shows the stored route";
 }
 
 // The device ball above a fader strip of its own (516 high): the routing page's Route button lies
