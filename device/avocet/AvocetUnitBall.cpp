@@ -18,6 +18,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
 #include "device/snmp/SnmpView_DevBase.h"
+#include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/TickClock.h"
 #include "ui/widgets/DialogBall.h"
@@ -50,6 +51,17 @@ AvocetUnitBall::AvocetUnitBall(int32_t deviceType, int32_t slot, const char* nam
 }
 
 AvocetUnitBall::~AvocetUnitBall() = default;
+
+bool AvocetUnitBall::CreateFrame(int32_t titleWidth)
+{
+    FaderField::CreateRow(this);
+    return CreateStatusBar(Width(), PageArea().Height(), titleWidth);
+}
+
+void AvocetUnitBall::PlaceFaderSelector()
+{
+    BringToFront(&GetFaderSelector());
+}
 
 void AvocetUnitBall::RestoreRouteFaders()
 {
@@ -506,8 +518,10 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 editor->SelectFader(id - FIRST_FADER_FIELD_ID, false);
             return true;
         }
+        // The fader-group selector steps the editor's fader page while it shows no sub-table.
         if (id == FADER_PAGE_BACK_ID || id == FADER_PAGE_ON_ID) {
-            if (AlgoBall* editor = GetSelectedEditor())
+            AlgoBall* editor = GetSelectedEditor();
+            if (editor && editor->m_FaderSubPage < 0)
                 editor->SetFaderPage(editor->m_FaderPage + (id == FADER_PAGE_ON_ID ? 1 : -1));
             return true;
         }

@@ -91,7 +91,7 @@ bool KestrelBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(KestrelFamily()))
         return false;
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(Width(), pages.Height());
+    bool ok = CreateFrame();
     // The second meter's page first: the first meter's, whose tab stays hidden, lies under it.
     for (int m = METER_ENGINES - 1; m >= 0; --m) {
         const int engine = METER_ENGINE_FIRST + m;
@@ -105,6 +105,7 @@ bool KestrelBall::Create(UiBall* root)
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
+    PlaceFaderSelector();
     InitChannels();
     ForgetNewerShown();
     // "E3" shows the first meter's page with the fader selector; every other start page the main

@@ -1,6 +1,7 @@
 #include "units/kestrel/DeviceEditPage.h"
 
 #include "device/params/Param.h"
+#include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
@@ -157,11 +158,21 @@ TEST_F(DeviceEditPageBall, AssignModePutsATouchedFieldOnTheChosenFader)
     ASSERT_TRUE(page.IsAssignMode());
     EXPECT_TRUE(page.GetFaderButton().IsSelected());
     EXPECT_EQ(page.GetAssignedFader(), 0);
-    // The ball hands a fader field to the page while the mode is on.
-    UiBall faderField;
-    ASSERT_TRUE(faderField.CreateMember(DeviceEditPage::FIRST_FADER_FIELD_ID + 2, 0, 0, 10, 10, nullptr));
-    ball->Notify(NOTIFY_ACTIVATED, &faderField, 0);
+    EXPECT_TRUE(ball->GetFaderField(0)->GetLink().GetHighlight());
+    // A press on the ball's third fader field: the ball hands it to the page while the mode is on.
+    FaderField* third = ball->GetFaderField(2);
+    int32_t x = third->Width() / 2, y = third->Height() / 2;
+    for (const UiBall* b = third; b && b != &root; b = b->GetParent()) {
+        x += b->GetRect().left;
+        y += b->GetRect().top;
+    }
+    ball->CloseDialog();   // the link's dialog, which lies over the ball while no unit answers
+    root.OnMouseMove(0, x, y);
+    root.OnLButtonDown(0, x, y);
+    root.OnLButtonUp(0, x, y);
     EXPECT_EQ(page.GetAssignedFader(), 2);
+    EXPECT_FALSE(ball->GetFaderField(0)->GetLink().GetHighlight());
+    EXPECT_TRUE(third->GetLink().GetHighlight());
 
     ParamField* delay = FieldOf(&page.GetMain(), 549);
     ASSERT_NE(delay, nullptr);
@@ -170,6 +181,7 @@ TEST_F(DeviceEditPageBall, AssignModePutsATouchedFieldOnTheChosenFader)
     EXPECT_TRUE(delay->GetParam()->IsSelected());
     ball->DistributeChangedParams();
     EXPECT_EQ(ball->GetFaderAssignment(2).address.id, 549);
+    EXPECT_EQ(third->GetParam(), delay->GetParam()) << "the field shows what its fader holds";
 
     delay->SendNotify(NOTIFY_PARAM_UNAVAILABLE, 0);
     EXPECT_EQ(Input(526), -1);

@@ -394,7 +394,6 @@ TEST_F(SpeakerSetBallTest, BandSwitchFaderSetAndChannelsPastTheSet)
 // them back.
 TEST_F(SpeakerSetBallTest, FaderSetOverlaysLieOverTheFieldsItHolds)
 {
-    FaderField::CreateRow(&ball);   // fields of a size, before the pages are made
     const int32_t base = SpeakerSetPage::SetBase(0);
     OutNow(base, 4);
     OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 2);

@@ -5,6 +5,7 @@
 
 #include "platform/posix/TickClock.h"
 #include "tests/device/avocet/AvocetTextWords.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/units/osprey/OspreyPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/osprey/OspreySystemPage.h"
@@ -117,6 +118,10 @@ TEST_F(OspreyRoutingTest, FadersPickALineAndWriteTheUnitsNumbering)
     MoveFader(1, 5, 7);
     Tick(page);
     EXPECT_EQ(ball.controller[0], 18) << "unit 10 is E1 output 2";
+    // The whole ball: the route fields on the fader row under the page.
+    ball.CloseDialog();
+    ball.Invalidate();
+    gaugetest::CheckRender(KitTest::Render(ball), "osprey_routing_route_faders", "tests/units/osprey/renders");
 }
 
 TEST_F(OspreyRoutingTest, EightChannelsKeepTheUnitsNumbers)
