@@ -269,18 +269,19 @@ void SyncTask::StepLink()
         ResetLink();
         return;
     }
-    if (const uint32_t n = m_midi->getIllegalCount())
+    // Each count's line is written when the count moves, not on every pass while it stays.
+    if (const uint32_t n = m_midi->getIllegalCount(); m_midiIllegalLogged.Changed(n))
         SysLog::Write("ComMidi format error count: %d", static_cast<int>(n));
-    if (const uint32_t n = m_midi->getByteOverflow())
+    if (const uint32_t n = m_midi->getByteOverflow(); m_midiOverflowLogged.Changed(n))
         SysLog::Write("ComMidi receive full count: %d", static_cast<int>(n));
     if (m_meter->getError() != 0) {
         SysLog::Write("ComMeter error: %d, %d", m_meter->getError(), m_meter->getSocketError());
         ResetLink();
         return;
     }
-    if (const uint32_t n = m_meter->getIllegalCount())
+    if (const uint32_t n = m_meter->getIllegalCount(); m_meterIllegalLogged.Changed(n))
         SysLog::Write("ComMeter format error count: %d", static_cast<int>(n));
-    if (const uint32_t n = m_meter->getRingOverflow(); n != 0 && n % 100 == 0)
+    if (const uint32_t n = m_meter->getRingOverflow(); n % 100 == 0 && m_meterFullLogged.Changed(n))
         SysLog::Write("ComMeter receive full count: %d", static_cast<int>(n));
     if (m_midi->isConnected() && m_meter->isConnected())
         PollGroups();

@@ -1,4 +1,5 @@
 #pragma once
+#include "comm/sync/LoggedCount.h"
 #include "comm/sync/SyncBaseTask.h"
 #include "comm/sysex/SysExParser.h"
 #include "device/events/TimecodeSource.h"
@@ -285,6 +286,11 @@ private:
     // Task thread only.
     std::unique_ptr<HvcomMidi> m_midi;
     std::unique_ptr<HvcomMeter> m_meter;
+    // The services' error counts as last logged by the running step.
+    LoggedCount m_midiIllegalLogged;
+    LoggedCount m_midiOverflowLogged;
+    LoggedCount m_meterIllegalLogged;
+    LoggedCount m_meterFullLogged;
     uint32_t m_serviceStamp = 0;
     bool m_haveServices = false;
     uint32_t m_now = 0;

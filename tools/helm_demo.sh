@@ -108,6 +108,27 @@ not_started() {
     cat "$2"
 }
 
+# The file-transfer login of the processors, made afresh for each run: the user "helm" and a random
+# password, in files only the user may read, never on a command line: the simulators read
+# $WORK/ftp-login, helm its FtpLogin.ini beside Helm.ini (write_settings). The Update pages use it.
+make_login() {
+    local password
+    password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+    [ ${#password} = 24 ] || return 1
+    ( umask 077
+      printf 'helm\n%s\n' "$password" >"$WORK/ftp-login"
+      mkdir -p "$WORK/data/Helm"
+      printf '[FtpLogin]\r\nFtpUser=helm\r\nFtpPassword=%s\r\nFtpPasswordOsType2=%s\r\n' "$password" "$password" \
+          >"$WORK/data/Helm/FtpLogin.ini" )
+}
+
+# The update folder, with one firmware archive (version 2.5.0) that the Update pages offer.
+make_update_folder() {
+    mkdir -p "$WORK/update"
+    "$PYTHON" -B "$SIM/hva_make.py" "$WORK/update/demo_2.5.0.hva" --entries 2 --set 1:SWVersion=2.5.0 \
+        --set 2:SWVersion=2.5.0 --set 1:SVNInfo=r2500 >/dev/null
+}
+
 start_network() {
     local entry kind address name id description algorithms n=0 sim
     "$IP" link set lo up || return 1
@@ -136,6 +157,11 @@ start_network() {
             esac
         else
             sim=("$SIM/net_device.py" --kind "$kind")
+        fi
+        # Frames and units serve a file-transfer folder of their own with the run's login.
+        if [ "${sim[0]}" != "$SIM/net_device.py" ]; then
+            mkdir -p "$WORK/files$n"
+            sim+=(--ftp-login "$WORK/ftp-login" --ftp-root "$WORK/files$n")
         fi
         "$PYTHON" -B "${sim[@]}" --bind "$address" --name "$name" --device-id "$id" \
             --description "$description" --log "$WORK/net$n.log" --control "$WORK/net$n.ctl" \
@@ -180,6 +206,7 @@ write_settings() {
         printf 'HelmUtilityExtMode=DEVELOP\r\n'                # the Debug page shows the system log
         printf 'SysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/SysLog.txt"
         printf 'UseSerialPortMask=%d\r\n' $(( ((1 << ${#SERIAL_UNITS[@]}) - 1) << 1 ))
+        printf 'NetworkUpdatePath=%s/\r\n' "$WORK/update"
         while read -r name; do
             serial=no
             for entry in "${SERIAL_UNITS[@]}"; do
@@ -202,6 +229,10 @@ run_inside() {
     # to helm (the simulators take it by themselves).
     HELM_PID=""
     trap 'INTERRUPTED=1; [ -n "$HELM_PID" ] && kill -INT "$HELM_PID" 2>/dev/null' INT
+    if ! make_login || ! make_update_folder; then
+        say "the file-transfer login or the update folder could not be made in $WORK"
+        exit 1
+    fi
     if { [ "$network" = yes ] && ! start_network; } || ! start_serial; then
         stop_all
         [ -n "${INTERRUPTED:-}" ] && exit 130

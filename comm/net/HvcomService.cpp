@@ -127,6 +127,12 @@ int HvcomService::checkConnect()
 {
     if (m_connected.load())
         return 1;
+    // An attempt that failed has closed its socket and said why; there is nothing left to poll
+    // until the owner connects again.
+    if (!m_socketOpen || m_socket == HV_INVALID_SOCKET) {
+        setError(ERR_CONNECT);
+        return -1;
+    }
     const int w = HvWaitWritable(m_socket);
     if (w < 0) {
         if (m_socketOpen)

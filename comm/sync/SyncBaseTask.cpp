@@ -15,7 +15,6 @@ namespace {
 constexpr size_t TEXT_MESSAGE_SIZE = 200;
 // A window fader is put in the middle when it is assigned.
 constexpr uint8_t FADER_MIDDLE = 112;
-constexpr uint16_t ALL_FADERS = 0xFFFF;
 // Text parameters are ids 0..255.
 constexpr int32_t LAST_TEXT_ID = 255;
 
@@ -587,8 +586,9 @@ void SyncBaseTask::PositionFader(int fader, FaderFrame& frame)
 {
     const FaderAssignment& assign = m_faderAssign[fader];
     const ParamAddress& address = assign.address;
+    m_faderShownValue[fader] = GetParamValue(address.type, address.group, address.id);
     if (assign.window != 0) {
-        m_windowCentre[fader] = GetParamValue(address.type, address.group, address.id);
+        m_windowCentre[fader] = m_faderShownValue[fader];
         frame.position[fader] = FADER_MIDDLE;
     } else {
         frame.position[fader] = static_cast<uint8_t>(GetFaderPosition(address.type, address.group, address.id));
@@ -667,8 +667,28 @@ void SyncBaseTask::PollFaders()
 {
     SyncHost* host = SyncHost::Get();
     FaderState state;
-    if (!host || !host->ReadFaders(m_owner, state))
-        return;
+    if (host && host->ReadFaders(m_owner, state))
+        TakeFaderReport(state);
+    FollowFaderValues();
+}
+
+void SyncBaseTask::FollowFaderValues()
+{
+    FaderFrame frame;
+    for (int i = 0; i < FADER_COUNT; ++i) {
+        const FaderAssignment& assign = m_faderAssign[i];
+        if (!assign.IsDeviceParam())
+            continue;
+        const ParamAddress& address = assign.address;
+        if (GetParamValue(address.type, address.group, address.id) != m_faderShownValue[i])
+            PositionFader(i, frame);
+    }
+    if (frame.mask)
+        MoveFaders(frame);
+}
+
+void SyncBaseTask::TakeFaderReport(const FaderState& state)
+{
     for (int i = 0; i < FADER_COUNT; ++i) {
         if ((state.moved & (1u << i)) == 0)
             continue;
@@ -704,6 +724,8 @@ void SyncBaseTask::PollFaders()
             value = m_owner->ParamIndexToValue(address.type, address.group, address.id, value);
         ChangeParamValue(address.type, address.group, address.id, value,
                          static_cast<uint16_t>(ALL_FADERS & ~(1u << i)));
+        // The fader stays where the operator left it and stands for what the mirror now holds.
+        m_faderShownValue[i] = GetParamValue(address.type, address.group, address.id);
     }
     for (int i = 0; i < FADER_COUNT; ++i) {
         if ((state.touchChanged & (1u << i)) == 0)

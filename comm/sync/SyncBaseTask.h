@@ -38,6 +38,9 @@ class SyncHost;
 // Lock order: this mutex may be held while the root's fader and joystick calls take their locks.
 class SyncBaseTask : public ITask, private SysExParser::Sink {
 public:
+    // A fader mask with every fader's bit.
+    static constexpr uint16_t ALL_FADERS = 0xFFFF;
+
     explicit SyncBaseTask(SyncOwner* owner);
     ~SyncBaseTask() override;
 
@@ -191,7 +194,10 @@ public:
     void ApplyFaderAssigns();                                        // UI thread, locked
     void RefreshFaders();                                            // UI thread, locked
     void UpdateFaders(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId, uint16_t faderMask);  // mutex held
-    void PollFaders();                                               // task thread, mutex held
+    // Task thread, mutex held, once a pass: takes the controller's fader report (moved faders
+    // become parameter changes), then puts every parameter fader whose value changed in any other
+    // way since it was last placed (a recall, a read reply, a dump) where its value now is.
+    void PollFaders();
     bool GetFaderValue(int fader, int32_t& value);                   // UI thread, no lock
     void SetFaderValue(int fader, int32_t value);                    // UI thread, no lock
     bool GetFaderTouch(int fader, bool& touched);                    // UI thread, no lock
@@ -260,6 +266,9 @@ private:
     void PublishJoystick();
     // Puts a device-parameter fader where its value is (window faders: centre, middle position).
     void PositionFader(int fader, FaderFrame& frame);
+    // PollFaders' two steps.
+    void TakeFaderReport(const FaderState& state);
+    void FollowFaderValues();
     void MoveFaders(const FaderFrame& frame);
 
     SyncOwner* m_owner;   // the device ball; outlives the task
@@ -270,6 +279,8 @@ private:
     std::atomic<uint8_t> m_faderMoved[FADER_COUNT] = {};     // set by PollFaders, cleared by GetFaderValue
     std::atomic<int32_t> m_faderValue[FADER_COUNT] = {};     // non-parameter faders' values
     int32_t m_windowCentre[FADER_COUNT] = {};                 // guarded by m_mutex
+    // Guarded by m_mutex: the value a parameter fader was last placed at or moved to by the operator.
+    int32_t m_faderShownValue[FADER_COUNT] = {};
     std::atomic<uint8_t> m_faderTouchChanged[FADER_COUNT] = {};  // set by PollFaders, cleared by GetFaderTouch
     std::atomic<uint8_t> m_faderTouched[FADER_COUNT] = {};
 

@@ -913,24 +913,25 @@ void AvocetSyncTask::RunningPass(uint32_t& next)
         Restart(next);
         return;
     }
+    // Each count's line is written when the count moves, not on every pass while it stays.
     if (m_hvmsg) {
-        if (m_hvmsg->getIllegalCount() != 0)
-            SysLog::Write("ERROR: AvocetSyncTask::Act(): ComHvMsg format error count: %d",
-                          static_cast<int>(m_hvmsg->getIllegalCount()));
-        if (m_hvmsg->getWordOverflow() != 0)
-            SysLog::Write("ERROR: AvocetSyncTask::Act(): ComHvMsg receive full count: %d",
-                          static_cast<int>(m_hvmsg->getWordOverflow()));
+        const uint32_t illegal = m_hvmsg->getIllegalCount();
+        if (m_hvmsgIllegalLogged.Changed(illegal))
+            SysLog::Write("ERROR: AvocetSyncTask::Act(): ComHvMsg format error count: %d", static_cast<int>(illegal));
+        const uint32_t overflow = m_hvmsg->getWordOverflow();
+        if (m_hvmsgOverflowLogged.Changed(overflow))
+            SysLog::Write("ERROR: AvocetSyncTask::Act(): ComHvMsg receive full count: %d", static_cast<int>(overflow));
     }
     if (m_meter) {
         const int code = m_meter->getError();
         if (code != HvcomService::ERR_NONE) {
             SysLog::Write("ERROR: AvocetSyncTask::Act(): ComMeter error: %d, %d", code, m_meter->getSocketError());
         } else {
-            if (m_meter->getIllegalCount() != 0)
-                SysLog::Write("AvocetSyncTask::Act(): ComMeter format error count: %d",
-                              static_cast<int>(m_meter->getIllegalCount()));
+            const uint32_t illegal = m_meter->getIllegalCount();
+            if (m_meterIllegalLogged.Changed(illegal))
+                SysLog::Write("AvocetSyncTask::Act(): ComMeter format error count: %d", static_cast<int>(illegal));
             const uint32_t full = m_meter->getRingOverflow();
-            if (full != 0 && full % 100 == 0)
+            if (full % 100 == 0 && m_meterFullLogged.Changed(full))
                 SysLog::Write("ERROR: AvocetSyncTask::ComMeter receive full count: %d", static_cast<int>(full));
         }
         const uint32_t deadline = m_meterDeadline.load();
@@ -997,13 +998,15 @@ int AvocetSyncTask::Act()
                 default:
                     break;
                 }
+                if (m_ComState.load() != COMSTATE_RUNNING)
+                    OfflinePass();
             }
         }
         if (transferDue)
             ServiceStreamRequest();
         const int32_t state = m_ComState.load();
         NoteLinkState(state);
-        PostPassRefresh(state);
+        PostPassRefresh();
         // Paced messages wait: this thread makes the passes that send them, off the shared beat.
         if (WaitForPacedSend(state == COMSTATE_RUNNING))
             continue;
@@ -1028,9 +1031,9 @@ int AvocetSyncTask::Act()
     return 0;
 }
 
-void AvocetSyncTask::PostPassRefresh(int32_t state)
+void AvocetSyncTask::PostPassRefresh()
 {
-    if (state == COMSTATE_RUNNING && m_meterRefresh.exchange(0) != 0)
+    if (m_meterRefresh.exchange(0) != 0)
         RequestParamRefresh();
     PostParamRefresh();
 }
@@ -1068,7 +1071,7 @@ bool AvocetSyncTask::RunBeat()
     }
     const int32_t state = m_ComState.load();
     NoteLinkState(state);
-    PostPassRefresh(state);
+    PostPassRefresh();
     if (state == COMSTATE_RUNNING && paced) {
         // The pauses between them are the thread's to keep, not the shared beat's.
         m_handback.store(HANDBACK_PACED);

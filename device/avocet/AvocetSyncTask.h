@@ -1,4 +1,5 @@
 #pragma once
+#include "comm/sync/LoggedCount.h"
 #include "comm/sync/SyncBaseTask.h"
 #include "device/avocet/AvocetPacedSends.h"
 #include "device/avocet/AvocetPresetDirectory.h"
@@ -77,6 +78,9 @@ public:
 
     // Families' operations, with their neutral base behaviour.
     virtual void Process() {}
+    // A pass without a running link (mutex held): what the meters showed falls, as it does when
+    // they stop coming on a running link.
+    virtual void OfflinePass() {}
     virtual void SetMeterValue(int type, int index, int32_t value);
     virtual void ParseHvMsgCmdRspRead(std::span<const uint32_t> message);
     virtual void ParseHvMsgCmdPresetBankInfo(std::span<const uint32_t> message);
@@ -259,8 +263,9 @@ private:
     bool SleepOnSharedBeat();
     bool RunBeat() override;
     Event* HurryEvent() override;   // the host's fader event, or null
-    // Lowers the refresh flags of a pass that ended in `state` and tells the UI.
-    void PostPassRefresh(int32_t state);
+    // Lowers the refresh flags of a pass and tells the UI (meters also move without a running
+    // link: their levels fall).
+    void PostPassRefresh();
     // Mutex held: sends the paced messages that are due (drops them all once the link is gone).
     void SendDuePaced();
     void SendOrQueue(const uint32_t* words, int count, bool paced);
@@ -299,6 +304,11 @@ private:
 
     std::unique_ptr<HvcomHvMsg> m_hvmsg;        // mutex held
     std::unique_ptr<HvcomHvMsgMeter> m_meter;   // mutex held
+    // The services' error counts as last logged by the running pass (mutex held).
+    LoggedCount m_hvmsgIllegalLogged;
+    LoggedCount m_hvmsgOverflowLogged;
+    LoggedCount m_meterIllegalLogged;
+    LoggedCount m_meterFullLogged;
     uint32_t m_ShrikeComAssignment = 0;         // task thread
     // Act's times across passes: the task thread's, or the runner's while it makes the passes.
     uint32_t m_next = 0;

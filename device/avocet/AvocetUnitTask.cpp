@@ -278,6 +278,20 @@ void AvocetUnitTask::Process()
     }
 }
 
+void AvocetUnitTask::OfflinePass()
+{
+    // The passes come every 100 ms here: as many ballistics steps as are due, a few at most.
+    const uint32_t now = GetPassTime();
+    for (int step = 0; step < 8 && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS)); ++step) {
+        m_lastBallistics += BALLISTICS_MS;
+        if (!m_meters->Step(now))
+            break;
+        m_meterRefresh.store(1);
+    }
+    if (TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastBallistics + BALLISTICS_MS)))
+        m_lastBallistics = now;
+}
+
 // ---- the store ----
 
 bool AvocetUnitTask::StoreReadValues(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId,
@@ -428,24 +442,26 @@ void AvocetUnitTask::SetLockedRoutingRestore(std::function<void()> restore)
     m_routingRestore = std::move(restore);
 }
 
-void AvocetUnitTask::RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask)
+void AvocetUnitTask::RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id)
 {
     if (m_routingRestore) {
         m_routingRestore();
         return;
     }
-    UpdateFaders(type, group, id, id, faderMask);
+    UpdateFaders(type, group, id, id, ALL_FADERS);
     if (auto* unit = dynamic_cast<AvocetUnitBall*>(GetBall()))
         unit->RestoreRouteFaders();
 }
 
 void AvocetUnitTask::ChangeParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value, uint16_t faderMask)
 {
+    // A refused change puts every fader of the parameter back, the caller's mask notwithstanding:
+    // a fader the operator moved (left out of the mask) holds a value the unit does not have.
     if (type >= m_config.lockedFirst && type <= m_config.lockedLast && SystemValue(m_config.remoteLockId) != 0) {
         if (type == PRESET_ROUTING)
-            RestoreLockedRouting(type, group, id, faderMask);
+            RestoreLockedRouting(type, group, id);
         else
-            UpdateFaders(type, group, id, id, faderMask);
+            UpdateFaders(type, group, id, id, ALL_FADERS);
         return;
     }
     AvocetSyncTask::ChangeParamValue(type, group, id, value, faderMask);

@@ -72,6 +72,8 @@ public:
     // family's bank-refresh stage; the rings are drained; an unanswered stage is issued again
     // after STAGE_RETRY_MS; once the reading is done the ballistics run every BALLISTICS_MS.
     void Process() override;
+    // Lets the levels fall in real time while the link is down; a link never read has none.
+    void OfflinePass() override;
     bool IsRequestDone() override;
     bool IsSynchronized() override;
     int GetPresetsPerBank() override { return BANKS; }
@@ -196,7 +198,7 @@ protected:
     // Mutex held: the GPI lock refused a routing change; the family's restore when it gave one,
     // else the faders, and the device ball's routing page puts its route faders back (the task
     // holds no page).
-    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id, uint16_t faderMask);
+    virtual void RestoreLockedRouting(uint8_t type, uint8_t group, int32_t id);
     const char* Family() const { return m_config.family; }
     // The unit's preset type of program preset type `type`; -1 for a type the unit has not.
     int UnitPresetType(int type) const

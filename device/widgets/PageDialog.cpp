@@ -7,6 +7,13 @@ void PageDialog::Ask(UiBall* page, const std::string& text)
     Show(page, false, ID_YES, ID_NO);
 }
 
+void PageDialog::Wait(UiBall* page, const std::string& text)
+{
+    m_text = text + ".\nPlease wait...";
+    Printf("%s", m_text.c_str());
+    Show(page, false, 0, 0);
+}
+
 void PageDialog::Warn(UiBall* page, const std::string& text)
 {
     m_text = text;

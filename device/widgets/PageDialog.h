@@ -11,6 +11,8 @@ public:
     void Ask(UiBall* page, const std::string& text);
     // A warning with OK.
     void Warn(UiBall* page, const std::string& text);
+    // "TEXT.\nPlease wait..." without buttons, until the page takes it down (Detach).
+    void Wait(UiBall* page, const std::string& text);
     const std::string& GetText() const { return m_text; }
 
 private:

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -186,6 +187,28 @@ TEST_F(FrameMeterLink, LevelsThatStopComingFallOnScreen)
         EXPECT_TRUE(fell) << "peak " << m_task->GetMeterValue(0, 0) << ", hold " << m_task->GetMeterValue(0, 16);
         EXPECT_EQ(unseen, 0);
         EXPECT_EQ(m_task->GetComState() == SyncTask::COM_RUNNING, c.running);
+    }
+}
+
+// An over-long frame on the MIDI channel and one on the meter channel: each count is logged once
+// when it moves, not on every running pass after it, and the link runs on.
+TEST_F(FrameMeterLink, ABadFrameIsLoggedOnceAndTheLinkRunsOn)
+{
+    SysLogCapture log;
+    Synchronise();
+    const auto lines = [&](const std::string& count) {
+        return std::make_pair(log.CountExact("ComMidi format error count: " + count),
+                              log.CountExact("ComMeter format error count: " + count));
+    };
+    for (const char* count : {"1", "2"}) {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(Ok("badframe len midi"));
+        ASSERT_TRUE(Ok("meter-badlen over"));
+        EXPECT_TRUE(ThreadPassUntil([&] { return lines(count).first > 0 && lines(count).second > 0; }));
+        for (int i = 0; i < 100; ++i)
+            ThreadPass();
+        EXPECT_EQ(lines(count), std::make_pair(size_t{1}, size_t{1})) << log.All();
+        EXPECT_EQ(m_task->GetComState(), SyncTask::COM_RUNNING);
     }
 }
 

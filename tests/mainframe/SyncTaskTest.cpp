@@ -7,6 +7,7 @@
 #include "mainframe/ParamGroupSysCard.h"
 #include "mainframe/ParamGroupSysGeneral.h"
 #include "platform/posix/TickClock.h"
+#include "tests/comm/SyncTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,22 @@ protected:
 class PowerFrameTask : public FrameTask {
 protected:
     PowerFrameTask() : FrameTask(MERLIN_GEN2) {}
+};
+
+// A frame whose every parameter runs 0..100, so that a fader stands at value * 224 / 100.
+class ScaleFrameBall : public DeviceBaseBall {
+public:
+    ScaleFrameBall() : DeviceBaseBall(CONDOR, 0, "Frame") {}
+    bool GetParamScale(uint8_t, uint8_t, int32_t, SyncParamScale& scale) override
+    {
+        scale = SyncParamScale{0, 100, -1};
+        return true;
+    }
+};
+
+class ScaleFrameTask : public FrameTask {
+protected:
+    ScaleFrameTask() : FrameTask(std::make_unique<ScaleFrameBall>()) {}
 };
 
 }  // namespace
@@ -402,6 +419,35 @@ TEST_F(FrameTask, BlocksFlagOnlyWhatTheyChanged)
     EXPECT_EQ(Changes(), (Flagged{{{3, 0}, {32}}}));
     Feed(Block(3, EngineBlock(12)));
     EXPECT_TRUE(Changes().empty());
+}
+
+// A scene recall arrives as a whole scene block: the fader that shows one of its parameters is put
+// where the recalled value is at the task's next pass, as its fader field's text already says.
+TEST_F(ScaleFrameTask, ARecalledSceneMovesTheFadersShowingItsValues)
+{
+    synctest::FakeHost host;
+    Bytes scene(FrameMirror::SCENE_SIZE, 0);
+    scene[150 + 35] = 4;        // engine 1 runs algorithm 4
+    scene[150 + 58 + 1] = 10;   // its parameter 0 is 10
+    Feed(Block(0, scene));
+    FaderAssignment assign;
+    assign.address = ParamAddress{1, 4, 0};
+    m_task.SetFaderAssign(0, assign);
+    m_task.ApplyFaderAssigns();
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].position[0], 22);   // 10 * 224 / 100
+    host.moves.clear();
+
+    scene[150 + 58 + 1] = 50;   // the recalled scene
+    Feed(Block(0, scene));
+    ASSERT_EQ(Get(1, 4, 0), 50);
+    {
+        Mutex::Key key(m_task.GetMutex());
+        m_task.PollFaders();
+    }
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].mask, 0x01u);
+    EXPECT_EQ(host.moves[0].position[0], 112);
 }
 
 // The program's own writes stay flagged even when they store the value already there.

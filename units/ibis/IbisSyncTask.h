@@ -71,6 +71,6 @@ private:
     void SetSystemValue(uint8_t group, int32_t id, int32_t value);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
     void Store(uint8_t type, uint8_t group, int32_t id, int32_t value);
-    void RestoreLockedRouting(uint8_t, uint8_t, int32_t, uint16_t) override {}
+    void RestoreLockedRouting(uint8_t, uint8_t, int32_t) override {}
 
 };

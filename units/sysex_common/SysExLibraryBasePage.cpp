@@ -356,7 +356,7 @@ std::string SysExLibraryBasePage::Question(const char* format, const PresetHeade
 void SysExLibraryBasePage::PressAction()
 {
     SysExUnitTask* task = Task();
-    if (!m_ball || !task || m_recallWait.IsWaiting())
+    if (!m_ball || !task || m_recallWait.IsWaiting() || m_storeWait.IsWaiting())
         return;
     const PresetHeader* row = ActedRow();
     const int type = Type();
@@ -377,8 +377,7 @@ void SysExLibraryBasePage::PressAction()
         if (!row || number == 0)
             return;
         if (row->GetUsed() == 0) {
-            task->PresetCommand(type, number, COMMAND_STORE, 1);
-            StartFade();
+            SendStore(*task, type, number);
             return;
         }
         m_pendingCommand = COMMAND_STORE;
@@ -409,13 +408,42 @@ void SysExLibraryBasePage::FinishRecall(FrameRecallWait::State state)
     StartFade();
 }
 
+void SysExLibraryBasePage::SendStore(SysExUnitTask& task, int type, int number)
+{
+    const uint32_t replies = task.GetStoreReplyCount();
+    task.PresetCommand(type, number, COMMAND_STORE, 1);
+    m_storeWait.Start(replies);
+    m_storeNumber = static_cast<uint16_t>(number);
+    m_dialog.Wait(this, std::string("Storing ") + (type == 0 ? "system" : "engine") + " preset");
+    StartFade();
+}
+
+void SysExLibraryBasePage::FinishStore(FrameRecallWait::State state)
+{
+    m_dialog.Detach();
+    Invalidate();
+    SysExUnitTask* task = Task();
+    if (state != FrameRecallWait::TIMED_OUT || !task)
+        return;
+    const char* text = task->GetRecord().transferTimeoutText ? task->GetRecord().transferTimeoutText
+                                                              : "Preset transmission timed out";
+    SysLog::Write("ERROR: SysExLibraryBasePage::Tick(): no answer to the store of preset %d: %s",
+                  static_cast<int>(m_storeNumber), text);
+    Warn(text);
+}
+
 void SysExLibraryBasePage::Answer(int32_t button)
 {
     m_dialog.Detach();
     Invalidate();
     if (button != DialogBall::ID_YES)
         return;
-    if (SysExUnitTask* task = Task())
+    SysExUnitTask* task = Task();
+    if (task && m_pendingCommand == COMMAND_STORE) {
+        SendStore(*task, m_pendingType, m_pendingNumber);
+        return;
+    }
+    if (task)
         task->PresetCommand(m_pendingType, m_pendingNumber, m_pendingCommand, 1);
     StartFade();
 }
@@ -532,6 +560,12 @@ bool SysExLibraryBasePage::Tick(uint32_t count, uint32_t now)
         const FrameRecallWait::State state = m_recallWait.Poll(task->GetPresetCommandReplyCount());
         if (state != FrameRecallWait::WAITING)
             FinishRecall(state);
+        changed = true;
+    }
+    if (m_storeWait.IsWaiting()) {
+        const FrameRecallWait::State state = m_storeWait.Poll(task->GetStoreReplyCount());
+        if (state != FrameRecallWait::WAITING)
+            FinishStore(state);
         changed = true;
     }
     if (!IsVisible())

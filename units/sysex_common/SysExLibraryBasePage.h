@@ -102,6 +102,7 @@ public:
     ParamButton& GetAutoInfoButton() { return m_autoInfoButton; }
     const std::string& GetLastMessage() const { return m_lastMessage; }
     bool IsRecallWaiting() const { return m_recallWait.IsWaiting(); }
+    bool IsStoreWaiting() const { return m_storeWait.IsWaiting(); }
     bool IsFading() const { return m_fading; }
     bool IsFactoryTab() const { return m_factoryTab; }
 
@@ -113,6 +114,10 @@ private:
     void Warn(const std::string& text);
     void StartFade();
     void FinishRecall(FrameRecallWait::State state);
+    // Sends the store and waits on the tick for the unit's answer, as long as a transfer waits for
+    // its acknowledgement; the page is covered meanwhile, so that no second store goes out.
+    void SendStore(SysExUnitTask& task, int type, int number);
+    void FinishStore(FrameRecallWait::State state);
     // Info field and name width by the automatic-info setting (whole-bank design).
     void ApplyAutoInfo();
     void FollowSlider();
@@ -162,6 +167,8 @@ private:
     bool m_fading = false;
     uint32_t m_fadeStart = 0;
     FrameRecallWait m_recallWait;
+    FrameRecallWait m_storeWait;   // on the task's store-answer count
+    uint16_t m_storeNumber = 0;
     PageDialog m_dialog;
     std::string m_lastMessage;
     uint8_t m_pendingType = 0;

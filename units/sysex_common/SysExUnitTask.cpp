@@ -141,6 +141,9 @@ int SysExUnitTask::Act()
                 m_nextTry = Plus(m_now, static_cast<uint32_t>(-1));
             }
             LinkStep();
+            // Without a link the levels the strip showed fall as they do when meters stop coming.
+            if (m_linkState.load() != LINK_LINKED)
+                MeterTick(true);
             if (m_meters.TakeChanged())
                 RequestParamRefresh();
         }
@@ -768,6 +771,7 @@ void SysExUnitTask::ParseSysExMediaStatus(const uint8_t* message, int length)
             SendPresetDataRequest(m.type, 0, 1);
         return;
     case 1:
+        m_storeReplyCount.fetch_add(1);
         if (!done)
             return;
         for (const SysExResultText& abort : m_record.storeAbortTexts)
@@ -965,10 +969,19 @@ void SysExUnitTask::ParseSysExMeterData(const uint8_t* message, int length)
     m_meters.ParseMeterMessage(message, length, m_now.Value());
 }
 
-void SysExUnitTask::MeterTick()
+void SysExUnitTask::MeterTick(bool unlinked)
 {
     if (!m_now.IsAfter(Plus(m_lastTick, BALLISTICS_MS)))
         return;
+    if (unlinked) {
+        // The passes come every 100 ms here: the steps that are due, a few at most.
+        for (int step = 0; step < 8 && m_now.IsAfter(Plus(m_lastTick, BALLISTICS_MS)); ++step) {
+            m_lastTick = Plus(m_lastTick, BALLISTICS_MS);
+            RunMeterBallistics();
+        }
+        m_lastTick = m_now;
+        return;
+    }
     m_lastTick = m_now;
     if (!IsResyncPending() && m_stage == STAGE_SYNCHRONISED)
         RunMeterBallistics();

@@ -57,6 +57,8 @@ public:
     int32_t GetLinkState() const { return m_linkState.load(); }
     int16_t GetPortIndex() const { return m_port.load(); }
     uint8_t GetLastPresetResult() const { return m_lastPresetResult.load(); }
+    // Answers to store commands (0x2C of command 1, carried out or refused), read without the lock.
+    uint32_t GetStoreReplyCount() const { return m_storeReplyCount.load(); }
     uint8_t GetMediaPercent() const { return GetMediaResult(1); }
     // The decay times of overload indicators 0 and 1, for the status reporter.
     uint32_t GetOverloadTime(int index) const { return m_meters.GetOverloadTime(index); }
@@ -84,9 +86,10 @@ public:
     // A raw transfer sends the file's next block instead.
     void SendNextBankFileMessage();
     // Task thread, mutex held: one step of the meter ballistics at the task's `now`; MeterTick runs
-    // it when 20 ms passed since the last and the task is synchronised.
+    // it when 20 ms passed since the last and the task is synchronised, or, `unlinked`, for every
+    // 20 ms that passed (a few at most), so that the levels of a unit without a link fall.
     void RunMeterBallistics();
-    void MeterTick();
+    void MeterTick(bool unlinked = false);
     void SetMeterTick(uint32_t tick) { m_lastTick.Set(tick); }
 
 protected:
@@ -189,4 +192,5 @@ private:
     std::atomic<bool> m_gpiPolling{false};
     std::atomic<bool> m_stickyClip{false};
     std::atomic<uint8_t> m_lastPresetResult{0};
+    std::atomic<uint32_t> m_storeReplyCount{0};
 };

@@ -463,6 +463,53 @@ TEST_F(SyncBaseTaskTest, WindowFaderMovesWithinItsWindow)
     }
 }
 
+// A recall, a read reply or a block stores values without the change path, and a fader may be
+// given a parameter before its value has come: at the next pass every fader whose parameter now
+// holds another value than the one it was put at goes there, in one move, and only those.
+TEST_F(SyncBaseTaskTest, FadersFollowValuesThatArriveWithoutAChange)
+{
+    const auto store = [&](int32_t id, int32_t value) {
+        Mutex::Key key(task.GetMutex());
+        task.SetParamValue(TYPE, GROUP, id, value);
+    };
+    const auto pass = [&] {
+        Mutex::Key key(task.GetMutex());
+        task.PollFaders();
+    };
+    Assign(0, 7);
+    Assign(1, 7, 20);   // a window fader: centred on the new value
+    Assign(2, 8);
+    store(7, 50);
+    store(9, 30);   // no fader shows it
+    pass();
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].mask, 0x03u);
+    EXPECT_EQ(host.moves[0].position[0], 112);   // 50 * 224 / 100
+    EXPECT_EQ(host.moves[0].position[1], 112);
+    host.moves.clear();
+    pass();
+    EXPECT_TRUE(host.moves.empty());   // placed once, nothing changed since
+    MoveFader(1, 224);                 // the window now ends at 60
+    EXPECT_EQ(task.GetParamValueLocked(TYPE, GROUP, 7), 60);
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].mask, 0x01u);   // the other fader of 7 follows; the moved one stays
+    host.moves.clear();
+
+    // Fader 2 now shows 9 (30, placed at once); the value of 9 then changes again.
+    Assign(2, 9);
+    store(9, 75);
+    pass();
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].mask, 0x04u);
+    EXPECT_EQ(host.moves[0].position[2], 168);   // 75 * 224 / 100
+    host.moves.clear();
+
+    // A stored value that is the one already shown moves nothing.
+    store(9, 75);
+    pass();
+    EXPECT_TRUE(host.moves.empty());
+}
+
 TEST_F(SyncBaseTaskTest, WholeRangeAndListFaders)
 {
     owner.scales[{ TYPE, GROUP, 9 }] = { 0, 0, 5 };   // a list of five values 0, 10, ..., 40

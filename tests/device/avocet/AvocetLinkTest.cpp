@@ -192,6 +192,9 @@ TEST_F(AvocetLink, NoSignOnWithinTenSecondsStartsAgain)
     Pass(9000);
     EXPECT_EQ(log.Count(gaveUp), 0u);
     EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_WAITINGHVMSG);
+    // The attempt that got no sign-on closed its socket: the waiting state polls nothing after it.
+    EXPECT_EQ(log.Count("No sign on received"), 1u);
+    EXPECT_EQ(log.Count("Unable to select"), 0u) << log.All();
     ASSERT_EQ(sim.Command("signon on").substr(0, 2), "OK");
     ASSERT_EQ(sim.Command("keepalive-ms 100").substr(0, 2), "OK");
     Pass(1500);
@@ -271,6 +274,32 @@ TEST_F(AvocetLink, SplitMessagesAndUnknownIdsKeepTheLink)
     }));
     Pass(1000);
     EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
+    EXPECT_EQ(Accepts(), accepts);
+}
+
+// An over-long frame on the control channel and one on the meter channel: each count is logged
+// once when it moves, not on every running pass after it, and the link runs on.
+TEST_F(AvocetLink, ABadFrameIsLoggedOnceAndTheLinkRunsOn)
+{
+    StartUnit();
+    ASSERT_TRUE(Running());
+    const int accepts = Accepts();
+    const auto lines = [&](const std::string& count) {
+        return std::make_pair(log.CountExact("ERROR: AvocetSyncTask::Act(): ComHvMsg format error count: " + count),
+                              log.CountExact("AvocetSyncTask::Act(): ComMeter format error count: " + count));
+    };
+    for (const char* count : {"1", "2"}) {
+        SCOPED_TRACE(count);
+        ASSERT_EQ(sim.Command("badframe len hvmsg").substr(0, 2), "OK");
+        ASSERT_EQ(sim.Command("meter-badlen over").substr(0, 2), "OK");
+        EXPECT_TRUE(WaitFor([&] {
+            Pass(30, 30);
+            return lines(count).first > 0 && lines(count).second > 0;
+        }));
+        Pass(3000, 30);   // a hundred running passes
+        EXPECT_EQ(lines(count), std::make_pair(size_t{1}, size_t{1})) << log.All();
+        EXPECT_EQ(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
+    }
     EXPECT_EQ(Accepts(), accepts);
 }
 

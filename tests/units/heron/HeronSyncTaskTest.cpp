@@ -6,6 +6,7 @@
 #include "comm/net/HvcomHvMsgMeter.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceType.h"
+#include "device/avocet/AvocetMeterStore.h"
 #include "device/avocet/AvocetReportSink.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
@@ -169,6 +170,26 @@ TEST_F(HeronLink, MetersArriveByKindAndAnInvalidModuleIsLogged)
     EXPECT_EQ(sim.Command("heron-valid 3 0").rfind("OK", 0), 0u);
     ASSERT_TRUE(WaitFor([&] { return log.Count("ParseHvMsgMeterCmd meter rsp - m_HvStatusRouter.valid:0 (inmeter:2100)") > 0; }, 5000))
         << log.All();
+}
+
+// The unit gone (its simulator ended): the link starts again and again, and what the meters showed
+// falls to the floor as it does on a running link when meters stop, each step told to the screen.
+TEST_F(HeronLink, LevelsOfAUnitThatIsGoneFallOnScreen)
+{
+    StartUnit({"--moving-levels"});
+    ASSERT_TRUE(PassUntilDone()) << log.All();
+    ASSERT_TRUE(WaitFor([&] {
+        Pass(50, 50);
+        return task->GetMeterValue(2, 1) > AvocetMeterStore::FLOOR && task->GetMeterValue(2, 44 + 1) > AvocetMeterStore::FLOOR;
+    }, 5000));
+    sim.Stop();
+    ASSERT_TRUE(PassUntil([&] { return task->GetComState() != AvocetSyncTask::COMSTATE_RUNNING; }, 20000));
+    const int refreshes = host.refreshes;
+    EXPECT_TRUE(PassUntil([&] {
+        return task->GetMeterValue(2, 1) < AvocetMeterStore::FLOOR && task->GetMeterValue(2, 44 + 1) < AvocetMeterStore::FLOOR;
+    }, 30000)) << "level " << task->GetMeterValue(2, 1) << ", hold " << task->GetMeterValue(2, 44 + 1);
+    EXPECT_GT(host.refreshes, refreshes);
+    EXPECT_NE(task->GetComState(), AvocetSyncTask::COMSTATE_RUNNING);
 }
 
 TEST_F(HeronLink, PresetAndBankCommandsAsTheUnitReceivesThem)

@@ -136,6 +136,38 @@ TEST_F(LibraryRoad, StoreTakesTheTypedNameIntoAnEmptySlotAndAsksBeforeOverwritin
     EXPECT_EQ(PresetCommands(2), (std::vector<std::string>{"0:4098:1:1", "0:4097:1:1"}));
 }
 
+// A store waits for the unit's answer behind a wait message: an answered one ends the wait at once;
+// one the unit does not answer keeps a second press from sending a second store, and ten seconds
+// later (the time a transfer waits for a store's acknowledgement) the page says that the
+// transmission timed out.
+TEST_F(LibraryRoad, AnUnansweredStoreTimesOutAfterTenSeconds)
+{
+    StartUnit();
+    SysExLibraryBasePage& store = Page(ball->GetLibraryPage().GetStorePage());
+    Select(store, 3);
+    store.PressAction();
+    EXPECT_EQ(PresetCommands(1), (std::vector<std::string>{"0:4100:1:1"}));
+    EXPECT_TRUE(TickUntil(store, [&] { return !store.IsStoreWaiting(); }));
+    EXPECT_EQ(store.GetDialog().GetParent(), nullptr);
+    EXPECT_EQ(store.GetLastMessage(), "");
+
+    ASSERT_EQ(unit->Command("drop L"), "OK");
+    Select(store, 1);
+    store.PressAction();
+    EXPECT_EQ(PresetCommands(2), (std::vector<std::string>{"0:4100:1:1", "0:4098:1:1"}));
+    EXPECT_TRUE(store.IsStoreWaiting());
+    EXPECT_NE(store.GetDialog().GetParent(), nullptr) << "the wait message covers the page";
+    store.PressAction();
+    EXPECT_FALSE(WaitFor([&] { return unit->Asked("L").size() > 2; }, 300)) << "a second store went out";
+    clock.Advance(9999);
+    store.Tick(0, 0);
+    EXPECT_TRUE(store.IsStoreWaiting());
+    clock.Advance(1);
+    store.Tick(0, 0);
+    EXPECT_FALSE(store.IsStoreWaiting());
+    EXPECT_EQ(store.GetLastMessage(), "Preset transmission timed out");
+}
+
 TEST_F(LibraryRoad, StoreWithoutASlotSendsNothing)
 {
     SimWren& sim = AddUnit({"--banks", "0:0", "--banks", "1:0", "--preset-count", "4"});

@@ -4,6 +4,7 @@
 #include "device/params/ParamRow.h"
 #include "device/params/ParamTableGroup.h"
 #include "platform/posix/TickClock.h"
+#include "tests/comm/SyncTestKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/units/sysex_common/SysExUnitKit.h"
 
@@ -392,6 +393,47 @@ TEST_F(SysExUnitTaskTest, StoresByTheRowsWidthAndSign)
         Set(c.type, c.group, c.id, c.value);
         EXPECT_EQ(Value(c.type, c.group, c.id), c.readBack);
     }
+}
+
+namespace {
+
+// Every parameter spans the signed words, so that each value has a fader position of its own.
+class WideBall : public UnitBall {
+public:
+    bool GetParamScale(uint8_t, uint8_t, int32_t, SyncParamScale& scale) override
+    {
+        scale = SyncParamScale{-32768, 32767, -1};
+        return true;
+    }
+};
+
+}  // namespace
+
+// A recall on the unit comes back as its edit preset's image: at the task's next pass the fader
+// showing one of its values is put where the value now is.
+TEST(SysExUnitTaskFaders, ARecalledEnginePresetMovesTheFadersShowingItsValues)
+{
+    ScopedManualClock clock;
+    synctest::FakeHost host;
+    WideBall ball;
+    RecordingWren task(&ball);
+    task.Feed(PresetData(1, 0, Bytes(512, 0)));
+    FaderAssignment assign;
+    assign.address = ParamAddress{1, 2, 5};
+    task.SetFaderAssign(0, assign);
+    task.ApplyFaderAssigns();
+    host.moves.clear();
+
+    task.Feed(PresetData(1, 0, Pattern(512, 53, 200)));
+    const int32_t value = task.GetParamValueLocked(1, 2, 5);
+    ASSERT_NE(value, 0);
+    {
+        Mutex::Key key(task.GetMutex());
+        task.PollFaders();
+    }
+    ASSERT_EQ(host.moves.size(), 1u);
+    EXPECT_EQ(host.moves[0].mask, 0x01u);
+    EXPECT_EQ(host.moves[0].position[0], SyncBaseTask::ScaleToFaderPosition(value, -32768, 32767));
 }
 
 TEST_F(SysExUnitTaskTest, MarksOnlyTheMappedGroups)

@@ -7,6 +7,7 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/SerialPortsHost.h"
+#include "tests/support/SysLogCapture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WatchedClock.h"
@@ -265,6 +266,37 @@ TEST_F(WrenRoad, SilenceDropsTheLinkAndTheStagesRunAgain)
     ASSERT_TRUE(Synchronise());
     EXPECT_GE(unit.AskedCount("identity"), 1);
     EXPECT_EQ(unit.Asked("E"), (std::vector<std::string>{"0:0+1", "1:0+1"}));
+}
+
+// The cable pulled and put back (a new pseudo-terminal at the same path): the link falls, the levels
+// the strip showed fall to the floor, the link comes back through the identity request, and the new
+// link's request stages log the unit's edit presets again as they arrive.
+TEST_F(WrenRoad, AnUnpluggedUnitLinksAgainWhenPluggedBack)
+{
+    SysLogCapture log;
+    SimWren& unit = AddUnit(COM3, {"--banks", "0:0", "--banks", "1:none", "--preset-count", "2", "--meters"});
+    ASSERT_TRUE(unit.IsReady());
+    Start(COM3);
+    ASSERT_TRUE(Synchronise());
+    EXPECT_EQ(log.CountExact("MIDI in: System Preset Data"), 1u);
+    EXPECT_EQ(log.CountExact("MIDI in: Engine Preset Data"), 1u);
+    constexpr int32_t FALLEN = -480;   // levels and holds stop falling below this
+    const auto shown = [&](bool up) {
+        for (int index : {0, 4})   // input 1's level and its hold
+            if ((task->GetMeterValue(1, index) >= FALLEN) != up)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(Until([&] { return shown(true); }, 50, 100)) << "no levels";
+    ASSERT_EQ(unit.Command("unplug"), "OK");
+    ASSERT_TRUE(Until([&] { return !Linked(); }, 100, 120));
+    EXPECT_TRUE(Until([&] { return shown(false); }, 100, 300))
+        << "level " << task->GetMeterValue(1, 0) << ", hold " << task->GetMeterValue(1, 4);
+    EXPECT_FALSE(Linked());
+    ASSERT_EQ(unit.Command("replug").substr(0, 2), "OK");
+    ASSERT_TRUE(Synchronise()) << log.All();
+    EXPECT_EQ(log.CountExact("MIDI in: System Preset Data"), 2u);
+    EXPECT_EQ(log.CountExact("MIDI in: Engine Preset Data"), 2u);
 }
 
 TEST_F(WrenRoad, AnUnansweredIdentityIsAskedAgain)
