@@ -1,7 +1,9 @@
 // Idle cost of the whole program: the real helm (and, for Avocet units, helm_bench_avocet, the
 // program with the Avocet test family in the Heron family's place) under Xvfb, linked to 0, 1, 4
 // and 8 simulated frames or units on a network namespace of its own (bench/idle_program.sh), with
-// the meters streaming at the simulators' rates and nothing else to do. Reports the program's CPU
+// the meters streaming at the simulators' rates and nothing else to do; and the real helm with the
+// demo's units ("units": one Heron, then three Herons, two Plovers, an Ibis, a Kestrel and an
+// Osprey, each on a simulator of its own, the inputs' levels moving, the Select page shown). Reports the program's CPU
 // time in percent of one core and how often its threads were put on a processor per second, each
 // beside a bare thread that only sleeps 50 ms at a time, measured in this process meanwhile, and as
 // a ratio to it. Needs root (for the namespace), Xvfb and Debian's python3.
@@ -152,7 +154,8 @@ int main(int argc, char** argv)
     const struct {
         const char* kind;
         int count;
-    } cases[] = {{"frame", 0}, {"frame", 1}, {"frame", 4}, {"frame", 8}, {"avocet", 1}, {"avocet", 4}, {"avocet", 8}};
+    } cases[] = {{"frame", 0}, {"frame", 1}, {"frame", 4}, {"frame", 8}, {"avocet", 1}, {"avocet", 4}, {"avocet", 8},
+                   {"units", 1},  {"units", 8}};
     std::printf("Idle program, medians of %d samples of %d s each; reference: one thread sleeping 50 ms at a time\n",
                 samples, seconds);
     std::printf("%-8s %7s %10s %15s %9s %10s %9s %10s %10s\n", "devices", "kind", "cpu %core", "cpu min-max", "wakes/s",

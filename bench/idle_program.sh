@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # One idle measurement of the whole program: starts COUNT simulated processors of KIND ("avocet" or
-# "frame") on a network of a namespace of its own, Xvfb, and helm with every slot naming one of them;
+# "frame", all on one simulator; or "units": the demo's Avocet units, each on a simulator of its own
+# with its family's whole link and the inputs' levels moving, the first COUNT of three Herons, two
+# Plovers, an Ibis, a Kestrel and an Osprey) on a network of a namespace of its own, Xvfb, and helm
+# with every slot naming one of them;
 # waits until the settings' slots are linked and SETTLE seconds more, then reads the CPU time and the
 # number of times each of helm's threads was put on a processor over SECONDS.
 #   bench/idle_program.sh HELM KIND COUNT SECONDS [SETTLE] [SAMPLES]
@@ -41,7 +44,38 @@ for n in $(seq "$COUNT"); do "$IP" addr add "10.77.0.$((n + 1))/24" brd 10.77.0.
 "$IP" link set v0 up
 "$IP" link set v1 up
 
-if [ "$COUNT" -gt 0 ]; then
+UNIT_FAMILIES=(heron heron heron plover plover ibis kestrel osprey)
+# The setting name of slot N's processor.
+slot_name() {
+    case "$KIND" in
+        frame) echo "Idle_Condor_$1" ;;
+        units) echo "Idle_${UNIT_FAMILIES[$(($1 - 1))]^}_$1" ;;
+        *) echo "Idle_Heron_$1" ;;
+    esac
+}
+
+if [ "$KIND" = units ] && [ "$COUNT" -gt "${#UNIT_FAMILIES[@]}" ]; then
+    echo "idle_program: at most ${#UNIT_FAMILIES[@]} units" >&2
+    exit 1
+elif [ "$KIND" = units ]; then
+    # As the demo starts them: the Herons' and Plovers' inputs carry moving levels, the Osprey runs
+    # software that needs no notice.
+    for n in $(seq "$COUNT"); do
+        family=${UNIT_FAMILIES[$((n - 1))]}
+        sim=("$SIM/avocet_unit.py" --kind avocet --family "$family")
+        case "$family" in
+            heron|plover) sim+=(--moving-levels) ;;
+            osprey) sim+=(--sw-version 0x010701) ;;
+        esac
+        "$PYTHON" -B "${sim[@]}" --bind "10.77.0.$((n + 1))" --name "$(slot_name "$n")" \
+            --device-id "$(printf '0x005C%04X' "$n")" --description "Idle unit $n" >"$WORK/sim$n.out" 2>&1 &
+        PIDS+=($!)
+    done
+    for n in $(seq "$COUNT"); do
+        for _ in $(seq 100); do grep -q '^READY' "$WORK/sim$n.out" && break; sleep 0.1; done
+        grep -q '^READY' "$WORK/sim$n.out" || { echo "idle_program: unit $n did not start" >&2; cat "$WORK/sim$n.out" >&2; exit 1; }
+    done
+elif [ "$COUNT" -gt 0 ]; then
     if [ "$KIND" = frame ]; then name='Idle_Condor_{n}'; else name='Idle_Heron_{n}'; fi
     "$PYTHON" -B "$SIM/net_device.py" --kind "$KIND" --bind 10.77.0.2 --count "$COUNT" --addr-step 1 \
         --name "$name" >"$WORK/sim.out" 2>&1 &
@@ -62,10 +96,7 @@ for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$DISPLAY_NO" ] && break; sleep 0.0
 mkdir -p "$WORK/data/Helm" "$WORK/config" "$WORK/root"
 {
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/SysLog.txt"
-    for n in $(seq "$COUNT"); do
-        if [ "$KIND" = frame ]; then printf 'Device%d=Idle_Condor_%d\r\n' "$n" "$n"
-        else printf 'Device%d=Idle_Heron_%d\r\n' "$n" "$n"; fi
-    done
+    for n in $(seq "$COUNT"); do printf 'Device%d=%s\r\n' "$n" "$(slot_name "$n")"; done
 } >"$WORK/data/Helm/Helm.ini"
 DISPLAY=":$DISPLAY_NO" XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root \
     "$HELM" >"$WORK/helm.out" 2>&1 &

@@ -90,10 +90,130 @@ void TowardsBytes(uint8_t* __restrict d, const uint8_t* __restrict s, int32_t k,
     }
 }
 
-// Opaque 3-byte source below opacity 255 onto a packed 3-byte canvas.
-template <bool SWAP>
-void OpaqueBlend33(const uint8_t* s, uint8_t* d, int32_t n, int32_t k)
+#ifdef HELM_BLEND_X86
+// Two 48-byte runs of packed 3-byte pixels at once: the low 128-bit halves hold bytes 0-47 of
+// `p`, the high halves bytes 48-95, 16 bytes to each of the three vectors.
+__attribute__((target("avx2"))) inline void Load96(const uint8_t* p, __m256i v[3])
 {
+    for (int i = 0; i < 3; ++i)
+        v[i] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48 + 16 * i)), 1);
+}
+
+__attribute__((target("avx2"))) inline void Store96(uint8_t* p, const __m256i v[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * i), _mm256_castsi256_si128(v[i]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48 + 16 * i), _mm256_extracti128_si256(v[i], 1));
+    }
+}
+
+// Exchanges the first and third byte of each of the 16 pixels of a 48-byte run (in each half of
+// the vectors Load96 gives): each output vector is a shuffle of its own input and the one or two
+// bytes that belong to a pixel crossing into a neighbour.
+__attribute__((target("avx2"))) inline void SwapPixels48(__m256i v[3])
+{
+    constexpr char Z = static_cast<char>(0x80);
+    const __m256i own0 = _mm256_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, Z,
+                                          2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, Z);
+    const __m256i own1 = _mm256_setr_epi8(0, Z, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, Z, 15,
+                                          0, Z, 4, 3, 2, 7, 6, 5, 10, 9, 8, 13, 12, 11, Z, 15);
+    const __m256i own2 = _mm256_setr_epi8(Z, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13,
+                                          Z, 3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 15, 14, 13);
+    // Byte 1 of the second vector to byte 15 of the first; byte 15 of the first to byte 1 of the
+    // second, byte 0 of the third to its byte 14; byte 14 of the second to byte 0 of the third.
+    const __m256i from1to0 = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 1,
+                                              Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 1);
+    const __m256i from0to1 = _mm256_setr_epi8(Z, 15, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z,
+                                              Z, 15, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+    const __m256i from2to1 = _mm256_setr_epi8(Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 0, Z,
+                                              Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 0, Z);
+    const __m256i from1to2 = _mm256_setr_epi8(14, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z,
+                                              14, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z);
+    const __m256i o0 = _mm256_or_si256(_mm256_shuffle_epi8(v[0], own0), _mm256_shuffle_epi8(v[1], from1to0));
+    const __m256i o1 = _mm256_or_si256(_mm256_shuffle_epi8(v[1], own1),
+                                       _mm256_or_si256(_mm256_shuffle_epi8(v[0], from0to1),
+                                                       _mm256_shuffle_epi8(v[2], from2to1)));
+    const __m256i o2 = _mm256_or_si256(_mm256_shuffle_epi8(v[2], own2), _mm256_shuffle_epi8(v[1], from1to2));
+    v[0] = o0;
+    v[1] = o1;
+    v[2] = o2;
+}
+
+// TowardsBytes on 32 bytes: the step floor(|s - d| K / 256) as the high half of |s - d| x 256 K.
+__attribute__((target("avx2"))) inline __m256i Towards32(__m256i d, __m256i s, __m256i k256)
+{
+    const __m256i high = _mm256_max_epu8(s, d);
+    const __m256i diff = _mm256_sub_epi8(high, _mm256_min_epu8(s, d));
+    const __m256i up = _mm256_cmpeq_epi8(high, s);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i step = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(diff, zero), k256),
+                                             _mm256_mulhi_epu16(_mm256_unpackhi_epi8(diff, zero), k256));
+    return _mm256_sub_epi8(_mm256_add_epi8(d, _mm256_and_si256(step, up)), _mm256_andnot_si256(up, step));
+}
+
+// OpaqueBlend33 32 pixels at a time; answers how many pixels it blended. K must be below 256.
+template <bool SWAP>
+__attribute__((target("avx2"))) int32_t OpaqueBlend33Avx2(const uint8_t* s, uint8_t* d, int32_t n, int32_t k)
+{
+    const __m256i k256 = _mm256_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(k << 8)));
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const uint8_t* sp = s + static_cast<intptr_t>(i) * 3;
+        uint8_t* dp = d + static_cast<intptr_t>(i) * 3;
+        __m256i sv[3], dv[3];
+        Load96(sp, sv);
+        Load96(dp, dv);
+        if constexpr (SWAP)
+            SwapPixels48(sv);
+        for (int v = 0; v < 3; ++v)
+            dv[v] = Towards32(dv[v], sv[v], k256);
+        Store96(dp, dv);
+    }
+    return i;
+}
+
+// SwapCopy3 32 pixels at a time; answers how many pixels it copied.
+__attribute__((target("avx2"))) int32_t SwapCopy3Avx2(const uint8_t* s, uint8_t* d, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        __m256i v[3];
+        Load96(s + static_cast<intptr_t>(i) * 3, v);
+        SwapPixels48(v);
+        Store96(d + static_cast<intptr_t>(i) * 3, v);
+    }
+    return i;
+}
+#endif
+
+// The opaque copy between the two byte orders: the vector path takes what it can.
+void SwapCopyRow(const uint8_t* s, uint8_t* d, int32_t n)
+{
+    int32_t done = 0;
+#ifdef HELM_BLEND_X86
+    if (UiBlendSimdBest() == BlendSimd::AVX2)
+        done = SwapCopy3Avx2(s, d, n);
+#endif
+    SwapCopy3(s + static_cast<intptr_t>(done) * 3, d + static_cast<intptr_t>(done) * 3, n - done);
+}
+
+// Opaque 3-byte source below opacity 255 onto a packed 3-byte canvas. The vector path takes what
+// it can; the rest goes byte by byte.
+template <bool SWAP>
+void OpaqueBlend33(const uint8_t* s, uint8_t* d, int32_t n, int32_t k, BlendSimd simd)
+{
+    int32_t done = 0;
+#ifdef HELM_BLEND_X86
+    if (simd == BlendSimd::AVX2 && k < 256)
+        done = OpaqueBlend33Avx2<SWAP>(s, d, n, k);
+#else
+    (void)simd;
+#endif
+    s += static_cast<intptr_t>(done) * 3;
+    d += static_cast<intptr_t>(done) * 3;
+    n -= done;
     if constexpr (!SWAP) {
         TowardsBytes(d, s, k, n * 3);
         return;
@@ -254,7 +374,7 @@ void CopyRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t
 {
     if (!DST_ALPHA && sStep == 3 && dStep == 3) {
         if (SWAP)
-            SwapCopy3(s, d, n);
+            SwapCopyRow(s, d, n);
         else
             std::memcpy(d, s, static_cast<size_t>(n) * 3);
         return;
@@ -274,7 +394,7 @@ template <bool SWAP>
 void OpaqueBlendRow(const uint8_t* s, int32_t sStep, uint8_t* d, int32_t dStep, int32_t n, const BlendTable& t)
 {
     if (sStep == 3 && dStep == 3) {
-        OpaqueBlend33<SWAP>(s, d, n, t.K());
+        OpaqueBlend33<SWAP>(s, d, n, t.K(), UiBlendSimdBest());
         return;
     }
     const int16_t* D = t.DTable();
@@ -871,4 +991,18 @@ void UiAlphaBlendRow43(const uint8_t* source, uint8_t* canvas, int32_t count, in
         AlphaBlend43<true>(source, canvas, count, table.TTable(), table.K(), simd);
     else
         AlphaBlend43<false>(source, canvas, count, table.TTable(), table.K(), simd);
+}
+
+void UiOpaqueBlendRow33(const uint8_t* source, uint8_t* canvas, int32_t count, int32_t opacity, bool swap,
+                        BlendSimd simd)
+{
+    if (!source || !canvas || count <= 0 || opacity <= 0 || opacity >= 255)
+        return;
+    if (simd > UiBlendSimdBest())
+        simd = UiBlendSimdBest();
+    const BlendTable table(opacity);
+    if (swap)
+        OpaqueBlend33<true>(source, canvas, count, table.K(), simd);
+    else
+        OpaqueBlend33<false>(source, canvas, count, table.K(), simd);
 }

@@ -88,3 +88,7 @@ BlendSimd UiBlendSimdBest();
 // it. Every choice gives the same bytes; image blits use the best.
 void UiAlphaBlendRow43(const uint8_t* source, uint8_t* canvas, int32_t count, int32_t opacity, bool swap,
                        BlendSimd simd);
+// One row of `count` packed 3-byte opaque pixels (red first) blended at `opacity` (1..254) onto
+// packed 3-byte canvas pixels (blue first when `swap`), as UiAlphaBlendRow43 chooses its path.
+void UiOpaqueBlendRow33(const uint8_t* source, uint8_t* canvas, int32_t count, int32_t opacity, bool swap,
+                        BlendSimd simd);

@@ -608,6 +608,22 @@ void UiHostSdl::Show(UiBall* root, UiWindowHandle window, const UiRect& area)
     SDL_UnlockTexture(texture);
     m_uploadedPixels += static_cast<int64_t>(r.Width()) * r.Height();
     ++m_uploadedRects;
+    // What the next present puts on the screen; an area inside one listed already adds nothing.
+    std::vector<UiRect>& areas = UnpresentedOf(window).areas;
+    const bool covered = std::any_of(areas.begin(), areas.end(), [&](const UiRect& a) {
+        return a.left <= r.left && a.top <= r.top && a.right >= r.right && a.bottom >= r.bottom;
+    });
+    if (!covered)
+        areas.push_back(r);
+}
+
+UiHostSdl::Unpresented& UiHostSdl::UnpresentedOf(UiWindowHandle window)
+{
+    for (Unpresented& u : m_unpresented)
+        if (u.window == window)
+            return u;
+    m_unpresented.push_back(Unpresented{ window, {} });
+    return m_unpresented.back();
 }
 
 void UiHostSdl::Present(UiBall* root, UiWindowHandle window)
@@ -616,9 +632,40 @@ void UiHostSdl::Present(UiBall* root, UiWindowHandle window)
     if (!entry || !root || IsHeadless())
         return;
     // The texture holds the picture already; the present waits on the display (a shared-memory
-    // put and a round trip), so it goes with the other deferred requests.
-    if (std::find(m_unpresented.begin(), m_unpresented.end(), window) == m_unpresented.end())
-        m_unpresented.push_back(window);
+    // put and a round trip), so it goes with the other deferred requests: one present for all that
+    // a pass of the loop painted.
+    UnpresentedOf(window);
+}
+
+void UiHostSdl::PresentAreas(SdlWindow& entry, const std::vector<UiRect>& areas)
+{
+    SDL_Renderer* renderer = static_cast<SDL_Renderer*>(entry.renderer);
+    SDL_Texture* texture = static_cast<SDL_Texture*>(entry.texture);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(Win(entry.window), &w, &h);
+    // The software renderer draws into the window's own surface: unscaled, the shown areas are
+    // copied into it and only they are sent to the display.
+    if (w == entry.width && h == entry.height && !areas.empty()) {
+        std::vector<SDL_Rect> rects;
+        rects.reserve(areas.size());
+        int64_t pixels = 0;
+        for (const UiRect& a : areas) {
+            const SDL_Rect rect{ a.left, a.top, a.Width(), a.Height() };
+            SDL_RenderCopy(renderer, texture, &rect, &rect);
+            rects.push_back(rect);
+            pixels += static_cast<int64_t>(a.Width()) * a.Height();
+        }
+        if (SDL_RenderFlush(renderer) == 0 &&
+            SDL_UpdateWindowSurfaceRects(Win(entry.window), rects.data(), static_cast<int>(rects.size())) == 0) {
+            ++m_presents;
+            m_presentedPixels += pixels;
+            return;
+        }
+    }
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    ++m_presents;
+    m_presentedPixels += static_cast<int64_t>(w) * h;
 }
 
 void UiHostSdl::SendDeferred()
@@ -629,15 +676,9 @@ void UiHostSdl::SendDeferred()
         ++m_captureChanges;
         SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);   // may be refused without focus; the tree keeps its own
     }
-    for (UiWindowHandle window : m_unpresented) {
-        SdlWindow* entry = Find(window);
-        if (!entry)
-            continue;
-        SDL_Renderer* renderer = static_cast<SDL_Renderer*>(entry->renderer);
-        SDL_RenderCopy(renderer, static_cast<SDL_Texture*>(entry->texture), nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        ++m_presents;
-    }
+    for (Unpresented& u : m_unpresented)
+        if (SdlWindow* entry = Find(u.window))
+            PresentAreas(*entry, u.areas);
     m_unpresented.clear();
 }
 

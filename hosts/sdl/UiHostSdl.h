@@ -2,6 +2,7 @@
 #include "hosts/sdl/SdlDisplayWait.h"
 #include "platform/ScreenInfo.h"
 #include "ui/UiHostBase.h"
+#include "ui/UiRect.h"
 
 #include <atomic>
 #include <climits>
@@ -14,7 +15,8 @@ class UiBall;
 
 // The window host on SDL2. Each top-level window shows its root ball through a streaming texture
 // in a native 32-bit format; the host keeps one 24-bit frame (blue, green, red) into which painted
-// areas of the root's surface are copied, and only those areas are converted into the texture.
+// areas of the root's surface are copied, and only those areas are converted into the texture and,
+// once per pass of the loop, put on the screen (the whole window only when the picture is scaled).
 // SDL events become the window messages of platform/winapi.h (virtual-key codes with their key
 // data, WM_CHAR from text input, mouse messages with MK_ flags, double clicks from the click
 // count). A WM_TIMER every 50 ms and messages posted from other threads wake the run loop. On X11
@@ -75,6 +77,8 @@ public:
     // What the host told the display that waits for its answer, since the start: pictures presented
     // and changes of the mouse capture. Both wait until the messages taken so far are handled.
     int64_t Presents() const { return m_presents; }
+    // Pixels the presents put on the screen since the start.
+    int64_t PresentedPixels() const { return m_presentedPixels; }
     int64_t CaptureChanges() const { return m_captureChanges; }
 
     static constexpr uint32_t TIMER_PERIOD_MS = 50;
@@ -147,7 +151,17 @@ private:
     uint32_t m_buttons = 0;             // MK_ button bits held
     UiWindowHandle m_captureWindow = nullptr;   // as the tree holds it
     bool m_displayCaptured = false;               // as the display was last told
-    std::vector<UiWindowHandle> m_unpresented;    // windows shown but not presented yet
+    // A window shown but not presented yet, with the areas shown since its last present.
+    struct Unpresented {
+        UiWindowHandle window = nullptr;
+        std::vector<UiRect> areas;
+    };
+    // Puts the window's shown areas on the screen: each area alone while the picture fills the
+    // window unscaled, else the whole window.
+    void PresentAreas(SdlWindow& entry, const std::vector<UiRect>& areas);
+    Unpresented& UnpresentedOf(UiWindowHandle window);
+    std::vector<Unpresented> m_unpresented;   // windows shown but not presented yet
+    int64_t m_presentedPixels = 0;
     int64_t m_presents = 0;
     int64_t m_captureChanges = 0;
     bool m_cursorHidden = false;

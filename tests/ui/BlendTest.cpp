@@ -329,6 +329,56 @@ TEST(Blend, AlphaRowOnEveryInstructionSetEqualsTheScalarRow)
                 }
 }
 
+// The same for the opaque-image row blend, whose vector path works on 32 pixels at a time and
+// exchanges the byte order inside its registers.
+TEST(Blend, OpaqueRowOnEveryInstructionSetEqualsTheScalarRow)
+{
+    std::mt19937 rng(13);
+    const int counts[] = { 1, 2, 31, 32, 33, 63, 64, 65, 95, 96, 97, 257, 721 };
+    std::vector<BlendSimd> paths;
+    for (BlendSimd simd : { BlendSimd::SSE2, BlendSimd::AVX2 })
+        if (simd <= UiBlendSimdBest())
+            paths.push_back(simd);
+    for (const int n : counts)
+        for (const int opacity : { 1, 77, 128, 254 })
+            for (const bool swap : { false, true }) {
+                const size_t offset = static_cast<size_t>(rng() % 4), guard = 5;
+                std::vector<uint8_t> source(offset + static_cast<size_t>(n) * 3);
+                for (uint8_t& b : source)
+                    b = static_cast<uint8_t>(rng());
+                std::vector<uint8_t> canvas(offset + static_cast<size_t>(n) * 3 + guard);
+                for (uint8_t& b : canvas)
+                    b = static_cast<uint8_t>(rng());
+                // Equal bytes and the extremes take the step's edges.
+                for (int i = 0; i < n; i += 5)
+                    canvas[offset + static_cast<size_t>(i) * 3] = source[offset + static_cast<size_t>(i) * 3 + (swap ? 2 : 0)];
+                if (n > 3) {
+                    source[offset] = 255;
+                    canvas[offset + (swap ? 2 : 0)] = 0;
+                    source[offset + 4] = 0;
+                    canvas[offset + 4] = 255;
+                }
+                std::vector<uint8_t> scalar = canvas;
+                UiOpaqueBlendRow33(source.data() + offset, scalar.data() + offset, n, opacity, swap, BlendSimd::SCALAR);
+                SCOPED_TRACE(std::to_string(n) + " pixels, opacity " + std::to_string(opacity) + (swap ? ", swapped" : ""));
+                for (int i = 0; i < n; ++i) {
+                    const uint8_t* sp = &source[offset + static_cast<size_t>(i) * 3];
+                    const uint8_t* dp = &canvas[offset + static_cast<size_t>(i) * 3];
+                    const uint8_t* got = &scalar[offset + static_cast<size_t>(i) * 3];
+                    const Px src{ 255, sp[0], sp[1], sp[2] };
+                    const Px dst = swap ? Px{ 255, dp[2], dp[1], dp[0] } : Px{ 255, dp[0], dp[1], dp[2] };
+                    const Px shown = swap ? Px{ 255, got[2], got[1], got[0] } : Px{ 255, got[0], got[1], got[2] };
+                    ASSERT_EQ(shown, Expected(src, false, dst, false, opacity)) << "pixel " << i;
+                }
+                for (BlendSimd simd : paths) {
+                    SCOPED_TRACE(static_cast<int>(simd));
+                    std::vector<uint8_t> vector = canvas;
+                    UiOpaqueBlendRow33(source.data() + offset, vector.data() + offset, n, opacity, swap, simd);
+                    ASSERT_EQ(vector, scalar);
+                }
+            }
+}
+
 TEST(Blend, PremultipliedTiledCompositing)
 {
     ImageBuffer image;

@@ -1,9 +1,15 @@
 #include "hosts/sdl/UiHostSdl.h"
 
 #include "platform/winapi.h"
+#include "ui/Blend.h"
+#include "ui/UiBall.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace UiHostSdlTestLocal {
@@ -44,6 +50,87 @@ TEST(UiHostSdl, KeysBecomeVirtualKeysWithTheirKeyData)
         EXPECT_EQ(UiHostSdl::KeyData(c.scancode, true, false), c.down | KF_REPEAT_BIT) << "held down";
         EXPECT_EQ(UiHostSdl::KeyData(c.scancode, false, true), c.down | KF_REPEAT_BIT | KF_UP_BIT) << "released";
     }
+}
+
+// A root that paints itself in one colour.
+class Plain : public UiBall {
+public:
+    bool Draw(int32_t x, int32_t y, ImageView& canvas) override
+    {
+        UiFillRect(x, y, canvas, nullptr, colour, 255);
+        return true;
+    }
+    UiColor colour = UiRgb(10, 20, 30);
+};
+
+// The host's loop on SDL's dummy video driver, whose windows have a surface in memory.
+class Shown : public UiHostSdl {
+public:
+    Shown() : UiHostSdl(0, 64, 48, 24) {}
+    using UiHostSdl::GetMessage;
+    using UiHostSdl::PeekMessage;
+    // Handles what waits, so that the host sends its deferred requests.
+    void Settle()
+    {
+        UiMessage m;
+        while (PeekMessage())
+            GetMessage(m);
+    }
+};
+
+// The window's surface at (x, y) as red, green, blue.
+UiColor ScreenAt(UiWindowHandle window, int x, int y)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(window));
+    if (!surface || SDL_LockSurface(surface) != 0)
+        return 0;
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    SDL_UnlockSurface(surface);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return UiRgb(r, g, b);
+}
+
+// A pass of the loop presents once, and only the areas it painted reach the screen: the rest of
+// the window keeps the picture presented before.
+TEST(UiHostSdl, APassPresentsOnceAndOnlyTheAreasItPainted)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Shown host;
+    ASSERT_TRUE(host.IsReady());
+    Plain root;
+    UiWindowHandle window = host.CreateWindow(&root, "shown", 64, 48);
+    ASSERT_NE(window, nullptr);
+    root.Invalidate();
+    host.Paint(0, &root, window, nullptr);
+    host.Settle();
+    ASSERT_EQ(host.Presents(), 1);
+    EXPECT_EQ(host.PresentedPixels(), 64 * 48);
+    EXPECT_EQ(ScreenAt(window, 63, 47), UiRgb(10, 20, 30));
+
+    // Two changes painted in one pass, one of them twice: one present of their pixels.
+    root.colour = UiRgb(200, 100, 50);
+    const UiRect first(10, 5, 20, 15), second(40, 30, 44, 33);
+    root.Invalidate(&first);
+    root.Invalidate(&second);
+    host.Paint(0, &root, window, nullptr);
+    root.Invalidate(&first);
+    host.Paint(0, &root, window, nullptr);
+    host.Settle();
+    EXPECT_EQ(host.Presents(), 2);
+    EXPECT_EQ(host.PresentedPixels(), 64 * 48 + 10 * 10 + 4 * 3);
+    for (const auto& [x, y, colour] : { std::tuple{ 10, 5, UiRgb(200, 100, 50) }, { 19, 14, UiRgb(200, 100, 50) },
+                                        { 43, 32, UiRgb(200, 100, 50) }, { 20, 14, UiRgb(10, 20, 30) },
+                                        { 9, 5, UiRgb(10, 20, 30) }, { 44, 32, UiRgb(10, 20, 30) },
+                                        { 0, 0, UiRgb(10, 20, 30) } }) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        EXPECT_EQ(ScreenAt(window, x, y), colour);
+    }
+    // Nothing painted: nothing presented.
+    host.Settle();
+    EXPECT_EQ(host.Presents(), 2);
+    host.DestroyWindow(window);
 }
 
 }  // namespace
