@@ -17,6 +17,7 @@ public:
     bool IsDeviceUiLocked() override { return false; }
     bool IsControllerMode() override { return false; }
     bool IsAutomationRunning() override { return false; }
+    bool IsAutomationReadOrWrite() override { return false; }
     EventRKey* GetEventRKey() override { return nullptr; }
     EventWKey* GetEventWKey() override { return nullptr; }
     int32_t GetRootWidth() override { return 640; }

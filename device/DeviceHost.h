@@ -45,6 +45,9 @@ public:
     virtual bool IsControllerMode() = 0;
     // The time-code automation task is enabled and running.
     virtual bool IsAutomationRunning() = 0;
+    // The time-code automation's Read (its chase) or Write (its event recording) is switched on:
+    // the device balls show their clock while either is.
+    virtual bool IsAutomationReadOrWrite() = 0;
 
     // A new key on the event list's lock, taken for reading or writing; the caller deletes it to
     // release the lock. Null when no key could be made. Any thread.

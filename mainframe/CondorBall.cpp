@@ -53,7 +53,7 @@ constexpr int32_t TAB_RIGHT = 640;
 constexpr int32_t ENGINE_TAB_STEP = 56;
 constexpr int32_t PAGE_TAB_STEP = 76;
 constexpr int32_t TAB_Y = 4;
-constexpr int32_t ENGINE_TAB_STYLE = SKIN_SMALL;
+constexpr int32_t ENGINE_TAB_STYLE = SKIN_NORMAL;
 constexpr int32_t PAGE_TAB_STYLE = SKIN_TAB;
 constexpr int32_t CAPTION_FONT = 6;   // entry of the theme's font table
 constexpr int32_t FADER_SELECTOR_WIDTH = 60;
@@ -480,7 +480,7 @@ void CondorBall::ShowRecallingScene()
 void CondorBall::UpdateClockShown()
 {
     DeviceHost* host = DeviceHost::Get();
-    const bool shown = host && host->IsAutomationRunning();
+    const bool shown = host && host->IsAutomationReadOrWrite();
     if (m_clock.IsVisible() != shown)
         m_clock.SetVisible(shown);
 }

@@ -145,6 +145,7 @@ public:
     SystemPage& GetSystemPage() { return m_framePage.GetSystemPage(); }
     ParamButton* GetBypassButton(int32_t engine);
     const StaticBall& GetCaptionText() const { return m_captionText; }
+    const ClockDisplay& GetClock() const { return m_clock; }
 
 protected:
     void StoreTransferResult(int32_t progress, uint8_t result) override;

@@ -713,7 +713,9 @@ bool LibraryBankPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     } else if (sender == &m_folder && m_hasFiles) {
         m_purpose = PURPOSE_FOLDER;
         m_folder.SetText(GetBankFolder().c_str());
-        m_folder.OpenQwerty(-1, -1, -1, -1);
+        // The keyboard over the whole window, its edit line where the field is.
+        if (UiBall* root = m_folder.FindRoot())
+            m_folder.OpenQwerty(0, root->Height(), -1, -1);
         m_folder.SetKeypadOwner(this);
     } else if (sender == &m_default && m_hasFiles) {
         StoreFolder(DefaultFolder());

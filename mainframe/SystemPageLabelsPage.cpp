@@ -92,7 +92,9 @@ bool SystemPage::IOPage::LabelsPage::Notify(UiNotify code, UiBall* sender, intpt
             return true;
         }
         if (sender == &m_field) {
-            m_field.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_field.FindRoot())
+                m_field.OpenQwerty(0, root->Height(), -1, -1);
             return true;
         }
     }

@@ -770,7 +770,9 @@ bool SystemPage::SWUpdateBase::NotifyFilePage(UiNotify code, UiBall* sender, int
     if (code == NOTIFY_ACTIVATED && sender) {
         if (sender == &m_folder) {
             m_folder.SetText(UpdateFolder().c_str());
-            m_folder.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_folder.FindRoot())
+                m_folder.OpenQwerty(0, root->Height(), -1, -1);
             m_folder.SetKeypadOwner(this);
             return true;
         }

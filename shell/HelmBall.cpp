@@ -595,6 +595,11 @@ bool HelmBall::IsAutomationRunning()
     return m_autoTask->IsEnabled() && m_autoTask->IsRunning();
 }
 
+bool HelmBall::IsAutomationReadOrWrite()
+{
+    return m_autoTask->IsEnabled() || m_autoTask->IsRecording();
+}
+
 void HelmBall::PostParamRefresh()
 {
     // A flag still raised has its wake on the way, and while the wake-up timer runs for the root

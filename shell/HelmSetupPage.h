@@ -381,6 +381,8 @@ public:
         ButtonBall& FaderTouchButton() { return m_faderTouch; }
         ButtonBall& CalibrateButton() { return m_calibrate; }
         PanelBall& Indicator(int fader) { return m_indicators[static_cast<size_t>(fader % FADER_COUNT)]; }
+        // The AC (0..2) and DC (3..5) rows' caption, "Min" and "Max".
+        StaticBall& RowText(int n) { return m_rowTexts[n % 6]; }
 
     protected:
         void OnPress(UiBall* sender) override;

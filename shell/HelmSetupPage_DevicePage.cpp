@@ -105,7 +105,6 @@ bool HelmSetupPage::DevicePage::SelectPage::AddPage(int32_t id, int32_t tabY, co
     m_down.m_autoRepeat = 1;
     ok = m_list.CreateInRect(1, UiRect(10, y0, 260, y1), this) && ok;
     m_list.m_rowHeight = f;
-    m_list.m_selColorIndex = COLOR_ACCENT;
     m_list.m_values = {0};
     m_list.SetCount(1);
     ok = m_right.Create(260, 0, w - 260, h, COLOR_PANEL, TOP | BOTTOM, this) && ok;

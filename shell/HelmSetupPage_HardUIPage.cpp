@@ -38,11 +38,12 @@ bool HelmSetupPage::HardUIPage::AddPage(int32_t id, int32_t tabY, const UiRect& 
     static constexpr struct { int32_t y; const char* caption; } kRows[] = {{35, "AC sensitivity"}, {115, "DC sensitivity"}};
     for (int r = 0; r < 2; ++r) {
         const int32_t y = kRows[r].y;
-        ok = m_rowTexts[3 * r].CreateText(180, y - 5, 110, 15, kRows[r].caption, bold10, TEXT_LEFT_LINE, COLOR_TEXT,
+        // The row's captions stand over its controls, each centred in its box.
+        ok = m_rowTexts[3 * r].CreateText(180, y, 110, 15, kRows[r].caption, bold10, TEXT_CENTRED_LINE, COLOR_TEXT,
                                           &m_faders) && ok;
-        ok = m_rowTexts[3 * r + 1].CreateText(290, y - 5, 40, 15, "Min", bold10, TEXT_LEFT_LINE, COLOR_TEXT,
+        ok = m_rowTexts[3 * r + 1].CreateText(290, y, 40, 15, "Min", bold10, TEXT_CENTRED_LINE, COLOR_TEXT,
                                               &m_faders) && ok;
-        ok = m_rowTexts[3 * r + 2].CreateText(510, y - 5, 40, 15, "Max", bold10, TEXT_RIGHT_LINE, COLOR_TEXT,
+        ok = m_rowTexts[3 * r + 2].CreateText(500, y, 40, 15, "Max", bold10, TEXT_CENTRED_LINE, COLOR_TEXT,
                                               &m_faders) && ok;
     }
     ok = m_acStep.Create(ID_AC_DOWN, ID_AC_UP, nullptr, 180, 50, SKIN_WIDE, COLOR_ACCENT, &m_faders) && ok;

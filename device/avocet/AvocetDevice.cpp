@@ -24,15 +24,24 @@ AvocetDevice::~AvocetDevice() = default;
 
 bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight, int32_t titleWidth)
 {
-    m_editAreaHeight = pageAreaHeight - EDIT_AREA_MARGIN;
+    // The side columns of the engine and library pages end 2 pixels above the fader-group selector,
+    // whose bottom is the page area's: the page area's bottom edge in the ball less the margin.
+    m_editAreaHeight = PAGE_TOP + pageAreaHeight - EDIT_AREA_MARGIN;
     bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_BACKGROUND, PanelBall::BORDER_BOTTOM, this);
     UiTheme* theme = UiTheme::Current();
-    ok = m_title.CreateText(TITLE_X, 2, titleWidth, 30, "", theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr,
-                            TEXT_CENTRED_LINE, COLOR_TEXT, &m_statusBar) &&
+    ok = m_title.CreateText(TITLE_X, TITLE_Y, titleWidth, TITLE_HEIGHT, "",
+                            theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, TEXT_CENTRED_LINE, COLOR_TEXT,
+                            &m_statusBar) &&
          ok;
-    ok = m_clock.Create(CLOCK_X, 32, CLOCK_WIDTH, STATUS_BAR_HEIGHT - 34, &m_statusBar) && ok;
-    ok = m_faderSelector.Create(0, m_editAreaHeight + 64, 60, 120, 3, PanelBall::BORDER_BOTTOM, this) && ok;
+    ok = m_clock.Create(CLOCK_X, CLOCK_Y, CLOCK_WIDTH, CLOCK_HEIGHT, &m_statusBar) && ok;
+    m_clock.SetShowFrames(false);
     return ok;
+}
+
+bool AvocetDevice::CreateFaderSelector(const UiRect& pages)
+{
+    return m_faderSelector.Create(0, pages.bottom - FADER_SELECTOR_HEIGHT, FADER_SELECTOR_WIDTH, FADER_SELECTOR_HEIGHT,
+                                  3, PanelBall::BORDER_BOTTOM, this);
 }
 
 void AvocetDevice::ShowFittedText(const char* text)

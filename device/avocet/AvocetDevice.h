@@ -18,25 +18,35 @@ class AvocetSyncTask;
 class AvocetDevice : public DeviceBaseBall, public GaugeBase::GaugeUnitEngines {
 public:
     static constexpr int32_t STATUS_BAR_HEIGHT = 60;
-    static constexpr int32_t EDIT_AREA_MARGIN = 184;      // the page area height less this
+    static constexpr int32_t PAGE_TOP = STATUS_BAR_HEIGHT + 2;   // the page area's top in the ball
+    static constexpr int32_t EDIT_AREA_MARGIN = 184;      // the page area's bottom less this
     static constexpr int LIBRARY_BUTTONS = 8;
     static constexpr uint8_t STORAGE_FACTORY = 0;
     static constexpr uint8_t STORAGE_USER = 1;
     static constexpr uint32_t FADER_SELECTOR_COLOR = 11;
     static constexpr int32_t TITLE_X = 140;      // the title's box, between the host's slot portal and the first tab
+    static constexpr int32_t TITLE_Y = 4;
     static constexpr int32_t TITLE_WIDTH = 110;
-    static constexpr int32_t CLOCK_X = 150;      // right of the host's slot portal
-    static constexpr int32_t CLOCK_WIDTH = 120;
+    static constexpr int32_t TITLE_HEIGHT = 50;
+    static constexpr int32_t CLOCK_X = 160;      // under the title, right of the host's slot portal
+    static constexpr int32_t CLOCK_Y = 35;
+    static constexpr int32_t CLOCK_WIDTH = 75;
+    static constexpr int32_t CLOCK_HEIGHT = 25;
+    static constexpr int32_t FADER_SELECTOR_WIDTH = 60;
+    static constexpr int32_t FADER_SELECTOR_HEIGHT = 120;
 
     using SnmpViewMaker = std::unique_ptr<SnmpView_DevBase> (*)(AvocetDevice* ball);
     // `makeView` makes the family's status reporter; without it the units' plain one.
     AvocetDevice(int32_t deviceType, int32_t slotIndex, const char* slotName, SnmpViewMaker makeView = nullptr);
     ~AvocetDevice() override;
 
-    // The status bar across the top with the title and the clock, and the fader-group selector at
-    // the left of the page area; the family calls it after Create. The device name is centred in a
-    // box `titleWidth` wide from TITLE_X, which ends before the family's first page tab.
+    // The status bar across the top with the title and the clock; the family calls it after Create.
+    // The device name is centred in a box `titleWidth` wide from TITLE_X, which ends before the
+    // family's first page tab.
     bool CreateStatusBar(int32_t width, int32_t pageAreaHeight, int32_t titleWidth = TITLE_WIDTH);
+    // The fader-group selector at the left edge, its bottom on the bottom of the page area `pages`
+    // (the device ball's coordinates). Made after the pages, so that it lies over them.
+    bool CreateFaderSelector(const UiRect& pages);
 
     // DeviceBaseBall.
     const char* GetAlgorithmName(int32_t algorithm) override;

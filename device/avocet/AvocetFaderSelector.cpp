@@ -13,7 +13,8 @@ bool AvocetFaderSelector::Create(int32_t x, int32_t y, int32_t width, int32_t he
     if (!PanelBall::Create(x, y, width, height, colorIndex, borders, parent))
         return false;
     m_selection = 0;
-    return m_button.Create(FIRST_PICTURE, SECOND_PICTURE, nullptr, 4, 12, 0, 11, this);
+    // The tall skin, whose halves the operator presses; a button of skin 0 has no size to press.
+    return m_button.Create(FIRST_PICTURE, SECOND_PICTURE, nullptr, BUTTON_X, BUTTON_Y, SKIN_TALL, COLOR_ACCENT, this);
 }
 
 std::string AvocetFaderSelector::EngineLabel(int32_t deviceType, int32_t engine)

@@ -13,6 +13,7 @@ class AvocetFaderSelector : public PanelBall {
 public:
     static constexpr int32_t FIRST_PICTURE = 1008;
     static constexpr int32_t SECOND_PICTURE = 1009;
+    static constexpr int32_t BUTTON_X = 4, BUTTON_Y = 12;   // the split button in the panel
 
     AvocetFaderSelector() = default;
 
@@ -27,6 +28,8 @@ public:
     static std::string GroupLabel(bool subTableSelected, int32_t faderPageCount, int32_t faderPage);
 
     uint8_t GetSelection() const { return m_selection; }
+    // Its halves send FIRST_PICTURE (the fader page back) and SECOND_PICTURE (on).
+    SplitButtonBall& GetButton() { return m_button; }
 
 private:
     SplitButtonBall m_button;

@@ -38,7 +38,7 @@ int32_t Labels::AdjustLabelParamId(int32_t column, int32_t channel, int32_t firs
 
 bool Labels::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = AddPage(id, "Labels", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    bool ok = AddPage(id, "Labels", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_FACE, rect, parent);
     const int32_t d = (Width() - 20) / 2;
     ok = m_field.Create(ID_FIELD, "I/O Name", LABEL_CHARS, 10, 10, d, COLOR_FACE, this) && ok;
     ok = m_updown.Create(ID_UP, ID_DOWN, nullptr, Width() - 110, 10, SKIN_WIDE, COLOR_FACE, this) && ok;
@@ -112,7 +112,9 @@ bool Labels::Notify(UiNotify code, UiBall* sender, intptr_t argument)
             return true;
         }
         if (sender == &m_field) {
-            m_field.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_field.FindRoot())
+                m_field.OpenQwerty(0, root->Height(), -1, -1);
             return true;
         }
     }

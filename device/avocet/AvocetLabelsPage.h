@@ -19,7 +19,14 @@ public:
     enum : int32_t { ID_UP = 1000, ID_DOWN = 1001, ID_FIELD = 1002 };
     static constexpr int32_t LABEL_CHARS = 15;
     // The labels' ids start at the family's `firstId`.
-    explicit AvocetLabelsPage(int32_t firstId = AvocetChannelLabels::FIRST_ID) : m_firstId(firstId) {}
+    // The selected channel in the text colour, the others in the face's label colour.
+    explicit AvocetLabelsPage(int32_t firstId = AvocetChannelLabels::FIRST_ID) : m_firstId(firstId)
+    {
+        m_grid.SetColors(COLOR_TEXT, COLOR_FACE_TEXT);
+    }
+    // Another pair of colour-scheme entries for the selected channel and the others.
+    void SetColors(int32_t selected, int32_t other) { m_grid.SetColors(selected, other); }
+    const ChannelLabelGrid& Grid() const { return m_grid; }
     bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;

@@ -78,7 +78,7 @@ int32_t Net::Word(int32_t id)
 
 bool Net::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = AddPage(id, "Net", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    bool ok = AddPage(id, "Net", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_FACE, rect, parent);
     const int32_t pw = Width() - m_rules.panelWidthLess, ph = Height() - m_rules.panelHeightLess;
     ok = m_panel.Create(m_rules.panelX, m_rules.panelY, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     UiTheme* theme = UiTheme::Current();
@@ -86,16 +86,17 @@ bool Net::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect,
     Font* font = theme ? theme->GetFont(UiTheme::FONT_BOLD_11) : nullptr;
     ok = m_title.CreateText(10, 5, pw - 20, 22, "Network Identification", large, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
     ok = m_name.Create(ID_NAME, "Network Identifier", 31, 10, 35, 320, COLOR_FACE, &m_panel) && ok;
-    ok = m_address.Create(ID_ADDRESS, "IP Address", 15, 10, 95, 155, COLOR_FACE, &m_panel) && ok;
-    ok = m_mask.Create(ID_MASK, "IP Subnet Mask", 15, 175, 95, 155, COLOR_FACE, &m_panel) && ok;
-    ok = m_gateway.Create(ID_GATEWAY, "IP Gateway", 15, 10, 155, 155, COLOR_FACE, &m_panel) && ok;
-    ok = m_reboot.Create(ID_REBOOT, nullptr, 10, ph - 60, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
+    ok = m_address.Create(ID_ADDRESS, "IP Address", 15, 10, 105, 155, COLOR_FACE, &m_panel) && ok;
+    ok = m_mask.Create(ID_MASK, "IP Subnet Mask", 15, 175, 105, 155, COLOR_FACE, &m_panel) && ok;
+    ok = m_gateway.Create(ID_GATEWAY, "IP Gateway", 15, 10, 165, 155, COLOR_FACE, &m_panel) && ok;
+    ok = m_reboot.Create(ID_REBOOT, nullptr, 10, ph - 80, SKIN_NORMAL, COLOR_FACE, &m_panel) && ok;
     m_reboot.SetTexts("Reboot", "Device", nullptr);
-    ok = m_note.CreateText(110, ph - 45, pw - 180, 20, "Reboot device to activate new settings", font, TEXT_LEFT_LINE,
+    ok = m_note.CreateText(110, ph - 60, pw - 180, 20, "Reboot device to activate new settings", font, TEXT_LEFT_LINE,
                            COLOR_TEXT, &m_panel) && ok;
+    // The warning image stands on the page itself, at the panel's size less (60, 90).
     ImageBuffer* warning = theme ? &theme->GetImage(UiTheme::IMAGE_WARNING) : nullptr;
     if (warning)
-        ok = m_warning.CreateImage(pw - 60, ph - 70, warning, COLOR_NONE, &m_panel) && ok;
+        ok = m_warning.CreateImage(pw - 60, ph - 90, warning, COLOR_NONE, this) && ok;
     m_note.SetVisible(false);
     m_warning.SetVisible(false);
     DeviceBaseBall* device = FindDeviceBall(this);
@@ -207,7 +208,9 @@ bool Net::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     if (code == NOTIFY_ACTIVATED && sender) {
         const int32_t id = sender->GetId();
         if (sender == &m_name) {
-            m_name.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_name.FindRoot())
+                m_name.OpenQwerty(0, root->Height(), -1, -1);
             return true;
         }
         if ((sender == &m_address || sender == &m_mask || sender == &m_gateway) && sender->IsEnabled()) {

@@ -43,6 +43,7 @@ public:
     EditTextBall& Gateway() { return m_gateway; }
     ButtonBall& RebootButton() { return m_reboot; }
     StaticBall& RebootNote() { return m_note; }
+    StaticBall& RebootImage() { return m_warning; }
     DialogBall& Dialog() { return m_dialog; }
     int32_t Pending() const { return m_pending; }
     const Rules& GetRules() const { return m_rules; }

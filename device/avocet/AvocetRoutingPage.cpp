@@ -22,7 +22,6 @@ constexpr uint8_t SYSTEM_TYPE = 0;
 constexpr uint8_t SYSTEM_GROUP = 1;
 constexpr int32_t P_GPI_LOCK = 2046;
 constexpr int32_t COVER_OPACITY = 128;
-constexpr UiColor ROUTE_CURSOR = 0xE0;   // the route cursor's red
 
 std::string Format(const char* format, int32_t a, int32_t b)
 {
@@ -273,10 +272,11 @@ void AvocetRoutingPage::DrawMarkers(int32_t x, int32_t y, ImageView& canvas)
             const int32_t engine = m_device ? m_device->GetSelectedEngine() : 0;
             const Point input = GetEngineInputPoint(engine, m_route[ROUTE_ENGINE_INPUT]);
             const Point output = GetOutputPoint(m_route[ROUTE_OUTPUT]);
-            KitDrawTinted(marker, ROUTE_CURSOR, x, y, canvas, input.x - marker.Width() / 2,
-                          input.y - marker.Height() / 2, 255);
-            KitDrawTinted(marker, ROUTE_CURSOR, x, y, canvas, output.x - marker.Width() / 2,
-                          output.y - marker.Height() / 2, 255);
+            const UiColor tint = MarkerColor();
+            KitDrawTinted(marker, tint, x, y, canvas, input.x - marker.Width() / 2, input.y - marker.Height() / 2,
+                          255);
+            KitDrawTinted(marker, tint, x, y, canvas, output.x - marker.Width() / 2, output.y - marker.Height() / 2,
+                          255);
         }
     }
 }
@@ -334,8 +334,10 @@ void AvocetRoutingPage::UpdateEngineButtons()
 {
     const int32_t selected = m_device ? m_device->GetSelectedEngine() : -1;
     for (size_t i = 0; i < GetChildCount(); ++i)
-        if (auto* button = dynamic_cast<AvocetRouteEngineButton*>(GetChild(i)))
+        if (auto* button = dynamic_cast<AvocetRouteEngineButton*>(GetChild(i))) {
             button->SetSelected(button->GetEngine() == selected);
+            button->Invalidate();   // its engine's name and algorithm may have changed as well
+        }
     if (m_routeMode)
         ShowEngineRoute(true);
 }

@@ -97,6 +97,7 @@ private:
 // source. The family supplies the blocks' geometry, the counts and the route values. UI thread only.
 class AvocetRoutingPage : public AvocetLockCovered<FlipPageBall> {
 public:
+    static constexpr UiColor ROUTE_CURSOR_COLOR = 0xE0;   // the route cursor's red
     enum : int32_t { ID_ROUTE = 1004, ID_LABELS = 1005, ID_OUTPUT = 1006 };
     // The route values, in order: the selected engine input channel, its source, the source of the
     // selected output, the selected output.
@@ -179,6 +180,8 @@ public:
 
     // Route mode: the markers on the selected engine input and output.
     void DrawMarkers(int32_t x, int32_t y, ImageView& canvas);
+    // The tint of the two selection markers of route mode.
+    virtual UiColor MarkerColor() { return ROUTE_CURSOR_COLOR; }
     // The segments of one route line, each a one-pixel rectangle; empty for a source below 1.
     std::vector<UiRect> EngineInputRoute(int32_t engine, int32_t channel, int32_t source);
     std::vector<UiRect> OutputRoute(int32_t source, int32_t output);

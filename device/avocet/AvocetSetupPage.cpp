@@ -4,7 +4,7 @@
 
 bool AvocetSetupPage::CreateContainer(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    return CreateTabbed(id, "Setup", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, COLOR_INSET, rect, parent);
+    return CreateTabbed(id, "Setup", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
 }
 
 bool AvocetSetupPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -1,6 +1,7 @@
 #include "device/avocet/AvocetSystemContainer.h"
 
 #include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ AvocetSystemContainer::~AvocetSystemContainer()
 
 bool AvocetSystemContainer::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_status->CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_setup->CreatePage(ID_SETUP, TAB_X, TabY(3), SubPageRect(), this) && ok;
+    m_setup->Tab().SetTabColor(m_rules.innerTabColor, UiTheme::NO_COLOR);
     ShowSubPage(m_status.get());
     return ok;
 }
@@ -47,6 +49,7 @@ bool AvocetSystemContainer::MakeIOPage()
     m_io.reset();
     m_io = std::make_unique<AvocetIOPage>(m_rules.optionField, m_rules.io);
     const bool ok = m_io->CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this);
+    m_io->Tab().SetTabColor(m_rules.innerTabColor, UiTheme::NO_COLOR);
     if (shown)
         m_io->SetActive(true);
     ShowTone(*this, CurrentTone());
@@ -59,6 +62,7 @@ bool AvocetSystemContainer::MakeRemotePage()
     m_remote.reset();
     m_remote = std::make_unique<AvocetRemotePage>(m_rules.remote);
     const bool ok = m_remote->CreatePage(ID_REMOTE, TAB_X, TabY(2), SubPageRect(), this);
+    m_remote->Tab().SetTabColor(m_rules.innerTabColor, UiTheme::NO_COLOR);
     if (shown)
         m_remote->SetActive(true);
     return ok;

@@ -26,6 +26,9 @@ public:
         // The network page's words; its family is the version words'.
         AvocetNetPage::Rules net = {.family = nullptr};
         int32_t labelFirst = AvocetChannelLabels::FIRST_ID;   // the channel labels' first id
+        // The outline colour of the I/O, remote and setup tabs (their faces, as every tab's here,
+        // take the face colour).
+        int32_t innerTabColor = COLOR_INSET;
     };
 
     explicit AvocetSystemContainer(const Rules& rules);

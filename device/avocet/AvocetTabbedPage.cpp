@@ -6,9 +6,10 @@
 #include "ui/UiTheme.h"
 
 bool AvocetTabbedPage::CreateTabbed(int32_t tabId, const char* tabText, int32_t tabX, int32_t tabY, int32_t tabStyle,
-                                    int32_t background, int32_t columnColor, const UiRect& page, UiBall* parent)
+                                    int32_t tabColor, int32_t background, int32_t columnColor, const UiRect& page,
+                                    UiBall* parent)
 {
-    bool ok = AddPage(tabId, tabText, tabX, tabY, tabStyle, COLOR_BACKGROUND, page, parent);
+    bool ok = AddPage(tabId, tabText, tabX, tabY, tabStyle, tabColor, page, parent);
     if (UiTheme* theme = UiTheme::Current())
         SetBackColor(theme->Color(background));
     ok = m_column.Create(0, 0, COLUMN_WIDTH, Height(), columnColor, PanelBall::BORDER_BOTTOM, this) && ok;

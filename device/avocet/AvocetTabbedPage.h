@@ -23,9 +23,10 @@ public:
     // A tab's colour (TabTone's), in the order a worse one wins.
     enum Tone : int32_t { TONE_PLAIN = 0, TONE_AMBER = 1, TONE_RED = 2 };
 
-    // The page under its tab with the column of its sub pages' tabs.
+    // The page under its tab (tinted with colour index `tabColor`) with the column of its sub pages'
+    // tabs.
     bool CreateTabbed(int32_t tabId, const char* tabText, int32_t tabX, int32_t tabY, int32_t tabStyle,
-                      int32_t background, int32_t columnColor, const UiRect& page, UiBall* parent);
+                      int32_t tabColor, int32_t background, int32_t columnColor, const UiRect& page, UiBall* parent);
     // Where the sub pages lie: right of the column, full height.
     UiRect SubPageRect() const;
     // The y of the k-th tab in the column.

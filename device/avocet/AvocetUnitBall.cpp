@@ -18,6 +18,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamTableGroup.h"
 #include "device/snmp/SnmpView_DevBase.h"
+#include "device/widgets/FaderField.h"
 #include "device/widgets/ParamField.h"
 #include "platform/posix/TickClock.h"
 #include "ui/widgets/DialogBall.h"
@@ -50,6 +51,12 @@ AvocetUnitBall::AvocetUnitBall(int32_t deviceType, int32_t slot, const char* nam
 }
 
 AvocetUnitBall::~AvocetUnitBall() = default;
+
+bool AvocetUnitBall::CreateFrame(int32_t titleWidth)
+{
+    FaderField::CreateRow(this);
+    return CreateStatusBar(Width(), PageArea().Height(), titleWidth);
+}
 
 void AvocetUnitBall::RestoreRouteFaders()
 {
@@ -173,6 +180,11 @@ void AvocetUnitBall::DistributeChangedParams()
             faders |= offset >= STAMP_IDS && offset < STAMP_IDS + ENGINE_FADER_OFFSETS;
             if (offset == ALGORITHM)
                 algorithms[engine] = algorithmOf(a.type, id);
+        } else if (a.type >= ENGINE_FIRST && a.type < ENGINE_FIRST + GetUnitEngineCount()
+                   && id - EngineBase(a.type - ENGINE_FIRST) == ALGORITHM) {
+            // A task may file the algorithm word under the group of the algorithm the engine ran
+            // when the unit's reply came, the old one: the engine follows it all the same.
+            algorithms[a.type - ENGINE_FIRST] = algorithmOf(a.type, id);
         } else if (a.type == SYSTEM) {
             labels |= id >= m_words.labelFirst && id <= m_words.labelLast;
             remoteLock |= id == m_words.remoteLock;
@@ -201,9 +213,16 @@ void AvocetUnitBall::DistributeChangedParams()
         if (Param* param = group ? group->GetParam(a.id) : nullptr)
             param->NotifyLinks();
     }
-    for (int e = 0; e < ENGINES; ++e)
-        if (algorithms[e] >= 0)
+    bool newAlgorithm = false;
+    for (int e = 0; e < ENGINES; ++e) {
+        if (algorithms[e] >= 0) {
             SetEngineAlgorithm(e, algorithms[e]);
+            newAlgorithm = true;
+        }
+    }
+    // The routing page's engine buttons name each engine's algorithm.
+    if (AvocetUnitRoutingPage* routing = newAlgorithm ? GetRoutingPage() : nullptr)
+        routing->UpdateEngineButtons();
     if (remoteLock)
         OnRemoteLockChanged();
     changes.clear();
@@ -462,7 +481,7 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         CheckDialogMode();
         UpdateFaders(0xFF);
         DeviceHost* host = DeviceHost::Get();
-        GetClock().SetVisible(host && host->IsAutomationRunning());
+        GetClock().SetVisible(host && host->IsAutomationReadOrWrite());
     } else if (code == NOTIFY_PARAM_UNAVAILABLE && sender) {
         AssignFaderFromField(static_cast<ParamField*>(sender), TOUCHED_FADER);
         return true;
@@ -506,8 +525,10 @@ bool AvocetUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
                 editor->SelectFader(id - FIRST_FADER_FIELD_ID, false);
             return true;
         }
+        // The fader-group selector steps the editor's fader page while it shows no sub-table.
         if (id == FADER_PAGE_BACK_ID || id == FADER_PAGE_ON_ID) {
-            if (AlgoBall* editor = GetSelectedEditor())
+            AlgoBall* editor = GetSelectedEditor();
+            if (editor && editor->m_FaderSubPage < 0)
                 editor->SetFaderPage(editor->m_FaderPage + (id == FADER_PAGE_ON_ID ? 1 : -1));
             return true;
         }

@@ -155,6 +155,10 @@ public:
 protected:
     // Where the pages go: from below the status bar down to the fader row.
     UiRect PageArea() const { return UiRect(0, STATUS_BAR_HEIGHT + 2, Width(), Height() - FADER_ROW_HEIGHT - 2); }
+    // The status bar and, along the bottom FADER_ROW_HEIGHT pixels, the six fader cells with their
+    // fader fields (ids 101..106). The family makes its pages in PageArea() after it, then the
+    // fader-group selector (CreateFaderSelector), which lies over their left column.
+    bool CreateFrame(int32_t titleWidth = TITLE_WIDTH);
     // The system group whose I/O rows follow the unit's board; null for a unit without boards.
     virtual AvocetParamGroupSysGlobal* SystemGroup() = 0;
     // Puts algorithm `type`'s editor on engine `engine`.

@@ -27,7 +27,7 @@ bool AvocetUnitFramePage::CreateFrame(int32_t id, int32_t tabX, int32_t tabY, in
                                       UiBall* parent, const TabLampWords& lamps)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
+    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     // The unit's error and warning levels as two lamps on the page's own tab.
     ok = CreateTabLamps(m_tabLamps, m_device, Tab(), lamps) && ok;
     if (!ok)

@@ -108,6 +108,16 @@ void AvocetUnitRoutingPage::UpdateRouteFaders(uint32_t now)
     InvalidateRouteAreas(true);
 }
 
+UiColor AvocetUnitRoutingPage::BlinkColor(uint32_t now) const
+{
+    return AdjustLuminance(CURSOR_COLOR, BlinkLuminance(now, m_blinkStart));
+}
+
+UiColor AvocetUnitRoutingPage::MarkerColor()
+{
+    return m_layout.style == STYLE_OSPREY ? BlinkColor(TickClock::NowMs()) : CURSOR_COLOR;
+}
+
 int32_t AvocetUnitRoutingPage::BlinkLuminance(uint32_t now, uint32_t blinkStart)
 {
     const int32_t since = static_cast<int32_t>(now - blinkStart);
@@ -286,6 +296,8 @@ bool AvocetUnitRoutingPage::Tick(uint32_t count, uint32_t now)
         if (static_cast<int32_t>(now - m_lastRepaint) > static_cast<int32_t>(BLINK_FRAME_MS)) {
             m_lastRepaint = now;
             InvalidateRouteAreas(true);
+            if (m_layout.style == STYLE_OSPREY)
+                InvalidateSelection();
         }
     }
     return UiBall::Tick(count, now);
@@ -354,7 +366,7 @@ void AvocetUnitRoutingPage::DrawRoutes(int32_t x, int32_t y, ImageView& canvas)
     }
     if (!route)
         return;
-    const UiColor blink = AdjustLuminance(CURSOR_COLOR, BlinkLuminance(TickClock::NowMs(), m_blinkStart));
+    const UiColor blink = BlinkColor(TickClock::NowMs());
     DrawWith(x, y, canvas, blink, !m_outputHighlight, m_outputHighlight, selected, GetRouteValue(ROUTE_ENGINE_INPUT),
              UnmapRouteIndex(GetRouteValue(ROUTE_ENGINE_SOURCE)), GetRouteValue(ROUTE_OUTPUT),
              UnmapRouteIndex(GetRouteValue(ROUTE_OUTPUT_SOURCE)));

@@ -61,6 +61,8 @@ public:
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     bool Tick(uint32_t count, uint32_t now) override;
     void DrawRoutes(int32_t x, int32_t y, ImageView& canvas) override;
+    // The Osprey's markers pulse with the edited lines; the other units' keep the cursor's red.
+    UiColor MarkerColor() override;
 
     // Route mode: the selected engine input's and output's sources onto faders 0 and 4, the output
     // onto fader 5; the blink waits BLINK_DELAY_MS from `now`. Also after a change the remote
@@ -70,6 +72,8 @@ public:
     // The luminance step of the blinking route at `now`: 60 until the blink starts, then a
     // triangle between -60 and +60 with a 1200 ms period.
     static int32_t BlinkLuminance(uint32_t now, uint32_t blinkStart);
+    // The edited lines' colour at `now`.
+    UiColor BlinkColor(uint32_t now) const;
 
     // The unit route of an engine input or an output, and the page route it makes.
     int32_t StoredEngineRoute(int32_t engine, int32_t input);

@@ -166,18 +166,19 @@ void AvocetUpdatePage::ShowPageMessage(const std::string& text, int16_t symbol)
 
 bool AvocetUpdatePage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = AddPage(id, "Update", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    bool ok = AddPage(id, "Update", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_FACE, rect, parent);
     const int32_t pw = Width() - m_rules.panelWidthLess, ph = Height() - m_rules.panelHeightLess;
     ok = m_panel.Create(m_rules.panelX, m_rules.panelY, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     UiTheme* theme = UiTheme::Current();
     Font* large = theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr;
     ok = m_title.CreateText(10, 5, pw - 20, 22, "Software Update", large, TEXT_LEFT_LINE, COLOR_TEXT, &m_panel) && ok;
-    ok = m_folder.Create(ID_FOLDER, "Common Software Update Folder", m_rules.folderChars, 10, 35, pw - 25, COLOR_FACE,
-                         &m_panel) && ok;
+    ok = m_folder.Create(ID_FOLDER, "Common Software Update Folder", m_rules.folderChars, 10, 35, pw - 25,
+                         COLOR_ACCENT, &m_panel) && ok;
     const int32_t bottom = ph - ((ph - 115) % ROW_HEIGHT) - 10;
     ok = m_list.Create(ID_LIST, 10, LIST_TOP, pw - 220, bottom - LIST_TOP, 0, true, &m_panel) && ok;
     m_list.m_rowHeight = ROW_HEIGHT;
-    m_list.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_14) : nullptr);
+    if (!m_rules.listOwnFont)
+        m_list.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_14) : nullptr);
     ok = m_slider.Create(ID_SLIDER, pw - 200, LIST_TOP, 50, ph - 125, COLOR_FACE, &m_panel) && ok;
     m_slider.SetRange(0, 0, 0, false);
     ok = m_update.Create(ID_UPDATE, nullptr, pw - BUTTON_X, UPDATE_Y, SKIN_LARGE, COLOR_FACE, &m_panel) && ok;
@@ -242,7 +243,9 @@ bool AvocetUpdatePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
         if (sender == &m_folder) {
             m_folder.SetText(UpdateFolder().c_str());
-            m_folder.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_folder.FindRoot())
+                m_folder.OpenQwerty(0, root->Height(), -1, -1);
             m_folder.SetKeypadOwner(this);
             return true;
         }

@@ -68,6 +68,7 @@ public:
         int32_t statusIds = 0;     // the unit's software words (2004, 2005, 2012) lie this far on
         uint32_t giveUpMs = GIVE_UP_MS;   // reconnecting this long after the reboot's wait, the power-cycle question
         bool rediscovers = true;   // a reconnect attempt runs a device discovery before it opens the service again
+        bool listOwnFont = false;  // the file list in the list's normal font, not bold 14
         // The panel at (panelX, panelY), as large as the page less (panelWidthLess, panelHeightLess).
         int32_t panelX = 10, panelY = 10, panelWidthLess = 20, panelHeightLess = 20;
         // With unitArchiveChecks: the family's thresholds.

@@ -77,9 +77,11 @@ public:
         };
     };
 
-    // The mute switches while `value` (the row's) is 0, else the solo switches; the select button
-    // names the other row.
-    static void ShowRow(UiBall* page, int32_t value);
+    // What a row word other than 0 (mutes) and 1 (solos) shows.
+    enum OtherRow { OTHER_SHOWS_SOLO, OTHER_HIDES_BOTH };
+    // The mute switches while `value` (the row's) is 0, the solo switches while it is 1, and for any
+    // other value as `other` says; the select button names the other row.
+    static void ShowRow(UiBall* page, int32_t value, OtherRow other = OTHER_SHOWS_SOLO);
     // The select button was pressed: `editor`'s unit is asked for the other row than `value`, the
     // present value of the row's switch `rowId`. Nothing without a device.
     static void FlipRow(AlgoBall& editor, int32_t rowId, int32_t value);

@@ -83,7 +83,7 @@ AvocetVersionPage::~AvocetVersionPage()
 
 bool AvocetVersionPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = AddPage(id, "Version", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_BACKGROUND, rect, parent);
+    bool ok = AddPage(id, "Version", tabX, tabY, AvocetTabbedPage::LEAF_TAB_STYLE, COLOR_FACE, rect, parent);
     const int32_t pw = Width() - m_words.panelWidthLess, ph = Height() - 20;
     ok = m_panel.Create(m_words.panelX, m_words.panelY, pw, ph, COLOR_INSET, PanelBall::BORDER_BOTTOM, this) && ok;
     UiTheme* theme = UiTheme::Current();

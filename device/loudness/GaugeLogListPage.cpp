@@ -252,12 +252,16 @@ bool GaugeLogListPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         const int32_t id = sender->GetId();
         if (sender == &m_folderField) {
             m_folderField.SetText(LogFolder().c_str());
-            m_folderField.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_folderField.FindRoot())
+                m_folderField.OpenQwerty(0, root->Height(), -1, -1);
             m_folderField.SetKeypadOwner(this);
             return true;
         }
         if (sender == &m_deviceIdField) {
-            m_deviceIdField.OpenQwerty(-1, -1, -1, -1);
+            // The keyboard over the whole window, its edit line where the field is.
+            if (UiBall* root = m_deviceIdField.FindRoot())
+                m_deviceIdField.OpenQwerty(0, root->Height(), -1, -1);
             return true;
         }
         if (sender == &m_dump) {

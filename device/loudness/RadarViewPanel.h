@@ -155,6 +155,8 @@ public:
     StaticBall& ScaleLabel(int i) { return m_labels[static_cast<size_t>(i)]; }
     StaticBall& UnitCaption() { return m_unitCaption; }
     StaticBall& TimeText() { return m_timeText; }
+    MeterSection& PeakLamp() { return m_peakLamp; }
+    StaticBall& PeakCaption() { return m_peakCaption; }
     ShortTermMeter& ShortTerm() { return m_shortTerm; }
     UpdateIndicator& Indicator() { return m_indicator; }
     const GaugeIdMap& IdMap() const { return m_ids; }

@@ -55,7 +55,7 @@ void ChannelLabelGrid::Draw(int32_t x, int32_t y, ImageView& canvas, const UiRec
     for (int32_t row = 0; row < m_rows; ++row) {
         const int32_t top = panel.top + ROW_INSET + m_rowHeight * row;
         const bool selected = column == m_column && row == m_row;
-        const UiColor color = theme->Color(selected ? COLOR_ACCENT_TEXT : COLOR_TEXT);
+        const UiColor color = theme->Color(selected ? m_selectedColor : m_otherColor);
         char number[16];
         std::snprintf(number, sizeof number, "%d", row + 1);
         UiDrawText(x, y, canvas, number, UiRect(panel.left + 4, top, panel.left + 24, top + m_rowHeight),

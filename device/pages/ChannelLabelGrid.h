@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeWords.h"
 #include "ui/UiRect.h"
 
 #include <cstdint>
@@ -22,8 +23,16 @@ public:
     // The row under a press `below` pixels under the panel's top: row 0 for the first pixels,
     // at most the last row.
     int32_t RowAt(int32_t below) const;
+    // The colour-scheme entries of the selected row and of the others.
+    void SetColors(int32_t selected, int32_t other)
+    {
+        m_selectedColor = selected;
+        m_otherColor = other;
+    }
+    int32_t SelectedColor() const { return m_selectedColor; }
+    int32_t OtherColor() const { return m_otherColor; }
     // The rows of `panel` for column `column`: the number in the first 20 pixels and `text` from 30
-    // pixels to 4 before the right edge, the selected row in the highlight colour.
+    // pixels to 4 before the right edge, the selected row in its own colour.
     void Draw(int32_t x, int32_t y, ImageView& canvas, const UiRect& panel, int32_t column,
               const std::function<std::string(int32_t row)>& text) const;
 
@@ -37,4 +46,6 @@ private:
     int32_t m_rowHeight = 18;
     int32_t m_column = 0;
     int32_t m_row = 0;
+    int32_t m_selectedColor = COLOR_ACCENT_TEXT;
+    int32_t m_otherColor = COLOR_TEXT;
 };

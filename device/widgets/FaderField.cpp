@@ -87,6 +87,13 @@ void FaderField::SetStyle(int32_t colorIndex)
     Invalidate();
 }
 
+bool FaderField::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
+{
+    if (!UiBall::OnLButtonDown(flags, x, y))
+        SendNotify(NOTIFY_ACTIVATED, 0);
+    return true;
+}
+
 bool FaderField::Tick(uint32_t count, uint32_t now)
 {
     UiTickDemand::Keep();

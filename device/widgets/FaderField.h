@@ -19,6 +19,9 @@ public:
 
     bool Tick(uint32_t count, uint32_t now) override;
     bool Draw(int32_t x, int32_t y, ImageView& canvas) override;
+    // A press that no child takes sends NOTIFY_ACTIVATED from the field: its device ball selects
+    // fader (id - 101) of the shown editor.
+    bool OnLButtonDown(uint32_t flags, int32_t x, int32_t y) override;
 
     // The device ball's six fader cells side by side along the bottom FADER_ROW_HEIGHT pixels of
     // `parent` (the device ball or a page of it), each with its fader field filling it.

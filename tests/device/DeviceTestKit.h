@@ -67,6 +67,7 @@ public:
     bool IsDeviceUiLocked() override { return locked; }
     bool IsControllerMode() override { return controller; }
     bool IsAutomationRunning() override { return automationRunning; }
+    bool IsAutomationReadOrWrite() override { return automationRead || automationWrite; }
     EventRKey* GetEventRKey() override { return events.GetEventRKey(); }
     EventWKey* GetEventWKey() override { return events.GetEventWKey(); }
     bool IsAntiAliasEnabled() override { return antiAlias; }
@@ -188,6 +189,8 @@ public:
     bool locked = false;
     bool controller = false;
     bool automationRunning = false;
+    bool automationRead = false;    // the automation's chase
+    bool automationWrite = false;   // its event recording
     int detects = 0;
     std::vector<int32_t> removedSlots;
     EventList events;

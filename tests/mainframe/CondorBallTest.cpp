@@ -324,6 +324,32 @@ TEST_F(CondorBallTest, PageButtonsSwitchPagesAndTheSelectedEngine)
     EXPECT_EQ(frame.GetSelectedEngine(), 3) << "the library keeps the selected engine";
 }
 
+// The engine tabs use the normal button skin; the caption's clock shows while the automation's
+// Read or Write is on, and only then.
+TEST_F(CondorBallTest, EngineTabsAndTheClockWhileReadOrWriteIsOn)
+{
+    CondorBall& frame = Make(DEVICE_CONDOR);
+    for (int32_t e = 0; e < frame.GetEngineCount(); ++e) {
+        SCOPED_TRACE(e);
+        ASSERT_NE(frame.GetEnginePage(e), nullptr);
+        EXPECT_EQ(frame.GetEnginePage(e)->Tab().Style(), SKIN_NORMAL);
+    }
+    const struct { const char* name; bool read, write, shown; } cases[] = {
+        {"neither", false, false, false},
+        {"Read", true, false, true},
+        {"Write only", false, true, true},
+        {"both", true, true, true},
+        {"neither again", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.automationRead = c.read;
+        host.automationWrite = c.write;
+        frame.Notify(NOTIFY_PAGE_ACTIVE, &frame, 1);
+        EXPECT_EQ(frame.GetClock().IsVisible(), c.shown);
+    }
+}
+
 TEST_F(CondorBallTest, ALongNameIsShortenedInTheSmallestFont)
 {
     CondorBall& frame = Make(DEVICE_CONDOR, "0001_Condor_1");

@@ -217,8 +217,17 @@ TEST(HelmBallDiscoveryNetns, StartUpFindsTheSimulatedDevicesAndFillsTheSlots)
     // The automation runs over the slots' balls.
     EXPECT_TRUE(helm.GetAutoTask().IsRunning());
     EXPECT_FALSE(helm.IsAutomationRunning());   // not switched on
+    EXPECT_FALSE(helm.IsAutomationReadOrWrite());
     helm.GetAutoTask().SetEnabled(true);
     EXPECT_TRUE(helm.IsAutomationRunning());
+    EXPECT_TRUE(helm.IsAutomationReadOrWrite());
+    // Write alone: the task's chase is off, the device balls still show their clocks.
+    helm.GetAutoTask().SetEnabled(false);
+    helm.GetAutoTask().SetRecording(true);
+    EXPECT_FALSE(helm.IsAutomationRunning());
+    EXPECT_TRUE(helm.IsAutomationReadOrWrite());
+    helm.GetAutoTask().SetRecording(false);
+    helm.GetAutoTask().SetEnabled(true);
     {
         Mutex::Key hold(helm.GetSlotLock());
         EXPECT_EQ(helm.GetSlotDeviceBall(2), condorBall);

@@ -8,6 +8,8 @@
 #include "shell/SetupText.h"
 #include "tests/support/CabinetMaker.h"
 #include "tests/shell/PagesFixture.h"
+#include "ui/ImageView.h"
+#include "ui/UiTheme.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -362,6 +364,27 @@ TEST_F(SetupPageTest, RemoteAddressesAreCheckedBeforeTheyAreStored)
     EXPECT_EQ(remote.Field(9).Label(), "IP Address [10]");
 }
 
+// The device list's selected row is filled in the face colour, the list's own selection colour.
+TEST_F(SetupPageTest, TheDeviceListsSelectedRowInTheFaceColour)
+{
+    Build(HW_DESKTOP);
+    Page::DevicePage::SelectPage& select = setup->Devices().Select();
+    Show(setup->Devices());
+    ListBoxBall& list = select.List();
+    EXPECT_EQ(list.m_selColorIndex, COLOR_FACE);
+    UiTheme* theme = UiTheme::Current();
+    ASSERT_NE(theme, nullptr);
+    ImageView canvas;
+    ASSERT_TRUE(canvas.Create(false, list.Width(), list.Height(), false));
+    list.Invalidate();
+    list.Draw(0, 0, canvas);
+    const UiColor face = theme->Color(COLOR_FACE);
+    const uint8_t* p = canvas.Row(2) + 3 * (list.Width() - 20);   // red, green, blue; right of the text
+    EXPECT_EQ(p[0], face & 0xFF);
+    EXPECT_EQ(p[1], (face >> 8) & 0xFF);
+    EXPECT_EQ(p[2], (face >> 16) & 0xFF);
+}
+
 TEST_F(SetupPageTest, DeviceSelectionAssignsFreeSlotsOnly)
 {
     Build(HW_DESKTOP);
@@ -534,6 +557,26 @@ TEST_F(SetupPageTest, JoystickStepsStayWithinTheirRanges)
     ASSERT_TRUE(HelmSettings::ParseJoystickSetup(Setting("HelmSetup", "Joystick0"), stored));
     EXPECT_EQ(stored.enabled, 0);
     EXPECT_EQ(stored.slot, 7) << "the numbers stay while disabled";
+}
+
+// The AC and DC rows' caption, "Min" and "Max" stand over the row's controls:
+// the AC row's at y 35, the DC row's at y 115; the caption from x 180, "Min" from 290, "Max" from 500.
+TEST_F(SetupPageTest, TheFaderTouchRowsCaptionsStandOverTheirControls)
+{
+    Build(HW_GEN2);
+    Page::HardUIPage& ui = setup->HardUI();
+    const struct { int n; const char* text; int32_t x, y; } cases[] = {
+        {0, "AC sensitivity", 180, 35}, {1, "Min", 290, 35}, {2, "Max", 500, 35},
+        {3, "DC sensitivity", 180, 115}, {4, "Min", 290, 115}, {5, "Max", 500, 115},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        StaticBall& text = ui.RowText(c.n);
+        EXPECT_EQ(text.Text(), c.text);
+        EXPECT_EQ(text.GetRect().left, c.x);
+        EXPECT_EQ(text.GetRect().top, c.y);
+    }
+    EXPECT_EQ(ui.RowText(0).GetRect().bottom, 50) << "just over the controls' row at y 50";
 }
 
 TEST_F(SetupPageTest, DisplayAndFaderTouchValuesAreClampedAndShown)

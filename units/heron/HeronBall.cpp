@@ -60,7 +60,7 @@ bool HeronBall::Create(UiBall* root)
         return false;
     const int32_t width = Width();
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(width, pages.Height());
+    bool ok = CreateFrame();
     m_library.SetSubPages(std::make_unique<HeronLibraryBasePage>(), std::make_unique<HeronLibraryBasePage>(),
                           std::make_unique<HeronLibraryBasePage>(), std::make_unique<HeronLibraryBankPage>());
     ok = m_library.Create(LIBRARY_PAGE_ID, width - TAB_STEP, 0, LIBRARY_TAB_STYLE, pages, this, m_hardwareMode) && ok;
@@ -70,6 +70,7 @@ bool HeronBall::Create(UiBall* root)
         SetEnginePage(e, &page);
     }
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, width - TAB_STEP * (ENGINES + 2), 0, LIBRARY_TAB_STYLE, pages, this) && ok;
+    ok = CreateFaderSelector(pages) && ok;
     InitChannelTable(8);
     ShowPage(HeronEnginePage::FIRST_PAGE_ID);
     return StartSyncTask(std::make_unique<HeronSyncTask>(this)) && ok;

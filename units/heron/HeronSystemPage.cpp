@@ -19,7 +19,11 @@ const AvocetSystemContainer::Rules HeronSystemPage::kRules = {
 
 // ---- the unit page ------------------------------------------------------------------------------
 
-HeronSystemPage::HeronSystemPage() : AvocetSystemFramePage(kRules) {}
+// The Heron draws the selected channel label in the highlight colour, the others in the text colour.
+HeronSystemPage::HeronSystemPage() : AvocetSystemFramePage(kRules)
+{
+    GetSystemPage().Setup().Labels().SetColors(COLOR_ACCENT_TEXT, COLOR_TEXT);
+}
 
 HeronSystemPage::~HeronSystemPage() = default;
 

@@ -66,7 +66,7 @@ bool IbisBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(IbisFamily()))
         return false;
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(Width(), pages.Height(), IBIS_TITLE_WIDTH);
+    bool ok = CreateFrame(IBIS_TITLE_WIDTH);
     for (int e = IBIS_ENGINES - 1; e >= 0; --e) {
         IbisEnginePage& page = m_enginePages[static_cast<size_t>(e)];
         ok = page.Create(this, e, kEngineTabs[e], FIRST_TAB_X + TAB_STEP * e, TAB_Y, pages, this, IbisEnginePage::CHERT)
@@ -78,6 +78,7 @@ bool IbisBall::Create(UiBall* root)
                           std::make_unique<IbisLibraryBasePage>(), std::make_unique<IbisLibraryBankPage>());
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
+    ok = CreateFaderSelector(pages) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

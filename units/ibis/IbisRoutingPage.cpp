@@ -11,7 +11,7 @@ constexpr const char* const kTabs[IbisRoutingPage::ENGINES] = {"E1", "E2", "E3"}
 bool IbisRoutingPage::Create(int32_t id, int32_t tabX, int32_t tabY, int32_t tabStyle, const UiRect& page,
                              UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "Routing", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_INSET, page, parent);
+    bool ok = CreateTabbed(id, "Routing", tabX, tabY, tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, page, parent);
     for (int32_t e = 0; e < ENGINES; ++e)
         ok = m_engines[static_cast<size_t>(e)].Create(e, kTabs[e], TAB_X, TabY(e), SubPageRect(), this) && ok;
     ShowSubPage(&m_engines[0]);

@@ -175,7 +175,7 @@ bool IbisSystemPage::IOPage::AESPage::Notify(UiNotify code, UiBall* sender, intp
 
 bool IbisSystemPage::IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     auto* device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
     m_channels = device ? device->GetChannelCount() : 0;
@@ -217,7 +217,7 @@ IbisSystemPage::SystemPage::~SystemPage()
 bool IbisSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     m_device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     ok = m_status.CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_io.CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this) && ok;
@@ -297,7 +297,7 @@ bool IbisSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32_t 
                                 UiBall* parent)
 {
     m_device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
+    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     Tab().SetTabColor(COLOR_FACE, UiTheme::NO_COLOR);
     ok = m_overview.CreatePage(ID_OVERVIEW, TAB_X, TabY(1), LEAF_TAB_STYLE, SubPageRect(), this) && ok;
     ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(2), SubPageRect(), this) && ok;

@@ -68,6 +68,10 @@ static_assert(CheckPagePlaces(kUpper));
 constexpr int32_t REF_X0 = 147, REF_STEP = 110;
 constexpr int32_t RefX(int k) { return REF_X0 + REF_STEP * k; }
 enum : int32_t { ID_DELAY = 200, ID_MASTER = 201, ID_MUTE_FIRST = 210, ID_SOLO_FIRST = 220 };
+// The panels start 7 pixels into the page. Cut, Dim and Master Fader keep their places from the
+// page's right edge, which lies 7 pixels right of the panel's.
+constexpr int32_t PANEL_X = 7;
+constexpr int32_t FromPageRight(int32_t x) { return x + PANEL_X; }
 
 constexpr PagePlace kLower[] = {
     Field({10, 35, 100}, P_DELAY).Id(ID_DELAY),
@@ -79,9 +83,9 @@ constexpr PagePlace kLower[] = {
     Button({RefX(2), 35}, DeviceEditPage::MainPage::ID_REF_FIRST + 2, "Ref 3"),
     Field({RefX(1) - 22, 95, 100}, 591),
     Field({RefX(2) - 22, 95, 100}, 592),
-    Toggle({-125, 35}, 586),   // "Cut"
-    Toggle({-65, 35}, 587),    // "Dim"
-    Field({-125, 95, 110}, DeviceEditPage::MASTER_FADER).Id(ID_MASTER),
+    Toggle({FromPageRight(-125), 35}, 586),   // "Cut"
+    Toggle({FromPageRight(-65), 35}, 587),    // "Dim"
+    Field({FromPageRight(-125), 95, 110}, DeviceEditPage::MASTER_FADER).Id(ID_MASTER),
 };
 static_assert(CheckPagePlaces(kLower));
 
@@ -134,8 +138,11 @@ UiBall* MakeToneIndicator(const PagePlace& place, UiBall* page, Param* param)
     return lamp;
 }
 
+// The "Tone" caption stands on the page, its lamp in the upper panel, 7 pixels further right.
+constexpr PagePlace kToneLabel[] = {
+    Text({32, 102, 40, 14}, "Tone").Font(SMALL),
+};
 constexpr PagePlace kToneLamp[] = {
-    Text({32 - 3, 102 - 14, 40, 14}, "Tone").Font(SMALL),
     Custom({32, 112, 15, 7}, &MakeToneIndicator).Parameter(P_TONE_ON),
 };
 
@@ -280,7 +287,7 @@ bool DeviceEditPage::Create(int32_t id, const char* tabText, int32_t tabX, int32
                             const UiRect& rect, UiBall* parent)
 {
     m_device = FindDeviceBall(parent);
-    bool ok = CreateTabbed(id, tabText, tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
+    bool ok = CreateTabbed(id, tabText, tabX, tabY, tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     const UiRect sub = SubPageRect();
     ok = m_main.CreatePage(ID_MAIN, TAB_X, TabY(0), sub, this) && ok;
     ok = m_format.CreatePage(ID_FORMAT, TAB_X, TabY(1), sub, this) && ok;
@@ -434,7 +441,9 @@ bool DeviceEditPage::MainPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY
             b->SetTexts(b == m_mutes[static_cast<size_t>(c)] ? "Mute" : "Solo", name ? name : "", nullptr);
         }
     }
-    ok = BuildPage(this, in, kToneLamp) && ok;
+    if (upper)
+        ok = BuildPlaces(upper, in, kToneLamp) && ok;
+    ok = BuildPage(this, in, kToneLabel) && ok;
     ok = BuildPanel(this, in, PagePanel{{7, h / 2 + 24, w - 7, h / 2 - 24}, "Monitor Out", kLower}) && ok;
     for (int k = 0; k < SOURCES; ++k)
         m_sources[static_cast<size_t>(k)] = dynamic_cast<ButtonBall*>(FindPlace(this, ID_SOURCE_FIRST + k));

@@ -91,7 +91,7 @@ bool KestrelBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(KestrelFamily()))
         return false;
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(Width(), pages.Height());
+    bool ok = CreateFrame();
     // The second meter's page first: the first meter's, whose tab stays hidden, lies under it.
     for (int m = METER_ENGINES - 1; m >= 0; --m) {
         const int engine = METER_ENGINE_FIRST + m;
@@ -105,6 +105,7 @@ bool KestrelBall::Create(UiBall* root)
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Setup(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
+    ok = CreateFaderSelector(pages) && ok;
     InitChannels();
     ForgetNewerShown();
     // "E3" shows the first meter's page with the fader selector; every other start page the main
@@ -336,8 +337,14 @@ bool KestrelBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
         }
         // While the edit page assigns faders, a fader field chooses the fader that takes the next
         // touched parameter.
-        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT && m_editPage.IsAssignMode())
-            return m_editPage.Notify(code, sender, argument);
+        if (id >= FIRST_FADER_FIELD_ID && id < FIRST_FADER_FIELD_ID + FADER_COUNT) {
+            if (m_editPage.IsAssignMode())
+                return m_editPage.Notify(code, sender, argument);
+            // Otherwise the second meter's editor selects the fader, whichever page is shown.
+            if (AlgoBall* editor = GetEditor(METER_ENGINE_FIRST + METER_ENGINES - 1))
+                editor->SelectFader(id - FIRST_FADER_FIELD_ID, false);
+            return true;
+        }
     }
     return AvocetUnitBall::Notify(code, sender, argument);
 }

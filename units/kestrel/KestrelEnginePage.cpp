@@ -39,6 +39,17 @@ bool KestrelEnginePage::Create(DeviceBaseBall* device, int32_t engine, const cha
 
 bool KestrelEnginePage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
+    if (code == NOTIFY_PAGE_ACTIVE && argument == 1) {
+        // Shown while the side panel is up for an editor whose parameters the unit has no group
+        // for: the page stays as it was.
+        AlgoBall* editor = GetEditor();
+        DeviceBaseBall* device = GetDevice();
+        if (GetStateButton().IsVisible() && editor && device
+            && !device->GetParamGroup(static_cast<uint8_t>(GetEngine() + 3), editor->m_ParamGroup))
+            return true;
+        // Otherwise the cover follows the unit's remote lock as the page comes up.
+        UpdateSidePanel();
+    }
     if (code == NOTIFY_ACTIVATED && sender && sender == &GetButton()) {
         auto* unit = dynamic_cast<AvocetDevice*>(GetDevice());
         if (AlgoBall* editor = unit ? unit->GetSelectedEditor() : nullptr)

@@ -8,6 +8,22 @@
 
 using namespace GaugeBase;
 
+bool KestrelRadarView::Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent)
+{
+    if (!UnitRadarView::Create(x, y, width, height, parent))
+        return false;
+    const int32_t w = Width();
+    PeakLamp().Move(w - 75, 0);
+    PeakLamp().SetMeterId(0, PEAK_METER);
+    PeakCaption().Move(w - 35, 5);
+    TimeText().Move(w - 95, 230);
+    TimeText().Resize(90, 20);
+    PeakLamp().SetVisible(true);
+    PeakCaption().SetVisible(true);
+    ShortTerm().SetMeterIndex(SHORT_TERM_METER);
+    return true;
+}
+
 void KestrelRadarView::SetIdMap(const GaugeIdMap& map)
 {
     UnitRadarView::SetIdMap(map);

@@ -10,6 +10,12 @@
 // Resolution changes. UI thread only.
 class KestrelRadarView : public GaugeBase::UnitRadarView {
 public:
+    static constexpr uint8_t PEAK_METER = 16;        // of the meter's module
+    static constexpr int SHORT_TERM_METER = 9;       // the short-term loudness
+
+    // The units' view with the first meter's "Peak" lamp (its meter 16) at the top right, its
+    // time above the sliding read-out's place and its short-term meter on the meter's value 9.
+    bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     void SetIdMap(const GaugeBase::GaugeIdMap& map) override;
 

@@ -289,6 +289,12 @@ void KestrelSyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int
         if (InRange(id, m.first, m.last))
             Store(type, id, value);
     }
+    // A meter engine's reply is filed under the engine group it held; one that switches an empty
+    // engine (group 0, which has no changed map) to a meter would be lost: its group word is marked
+    // in the general group then, so the engine's page follows the unit.
+    const bool groupWord = (type == PRESET_GAUGE_1 && id == GAUGE_1_GROUP_ID) || (type == PRESET_GAUGE_2 && id == GAUGE_2_GROUP_ID);
+    if (groupWord && GetChangedGroupIndex(type, group) < 0)
+        group = GAUGE_GENERAL;
     MarkChange(type, group, id);
 }
 

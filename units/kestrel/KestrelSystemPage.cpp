@@ -132,7 +132,7 @@ bool KestrelSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t
                                                UiBall* parent)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     ok = m_status.CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_setup.CreatePage(ID_SETUP, TAB_X, TabY(2), SubPageRect(), this) && ok;
@@ -205,7 +205,7 @@ bool KestrelSystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, int32
                                    UiBall* parent)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
+    bool ok = CreateTabbed(id, "Frame", tabX, tabY, tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_FACE, rect, parent);
     Tab().SetTabColor(COLOR_FACE, UiTheme::NO_COLOR);
     ok = m_system.CreatePage(ID_SYSTEM, TAB_X, TabY(1), SubPageRect(), this) && ok;
     ok = m_phones.Create(ID_PHONES, TAB_X, TabY(2), SubPageRect(), this) && ok;

@@ -683,7 +683,7 @@ KestrelSystemPage::IOPage::~IOPage()
 
 bool KestrelSystemPage::IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     DeviceBaseBall* device = FindDeviceBall(parent);
     if (SystemWord(device, P_BOARD) != 0) {

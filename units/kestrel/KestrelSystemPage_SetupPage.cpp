@@ -43,6 +43,7 @@ const AvocetUpdatePage::Rules KestrelSystemPage::SetupPage::kUpdateRules = {
     .statusIds = STATUS_IDS,
     .giveUpMs = POWER_CYCLE_MS,
     .rediscovers = false,
+    .listOwnFont = true,
     .panelX = 7,
     .panelY = 7,
     .panelWidthLess = 7,

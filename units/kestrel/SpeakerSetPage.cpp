@@ -52,7 +52,7 @@ bool SpeakerSetPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t t
     m_set = std::clamp<int32_t>(set, 0, SETS - 1);
     char title[8];
     std::snprintf(title, sizeof title, "Set%d", static_cast<int>(m_set + 1));
-    bool ok = CreateTabbed(id, title, tabX, tabY, LEAF_TAB_STYLE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, title, tabX, tabY, LEAF_TAB_STYLE, COLOR_INSET, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_setup.CreatePage(ID_SETUP, m_set, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_cal.CreatePage(ID_CAL, m_set, TAB_X, TabY(1), SubPageRect(), this) && ok;
     ok = m_eq.CreatePage(ID_EQ, m_set, TAB_X, TabY(2), SubPageRect(), this) && ok;
@@ -88,7 +88,7 @@ SpeakerSetPage::SetupPage::SetupPage() = default;
 bool SpeakerSetPage::SetupPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect,
                                            UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "Setup", tabX, tabY, SKIN_NORMAL, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "Setup", tabX, tabY, SKIN_NORMAL, COLOR_INSET, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     ok = m_config.CreatePage(ConfigPage::ID_ASSIGN, set, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_bass.CreatePage(ConfigPage::ID_ASSIGN + 1, set, TAB_X, TabY(1), SubPageRect(), this) && ok;
     FlipPageBall* const pages[] = {&m_config, &m_bass};

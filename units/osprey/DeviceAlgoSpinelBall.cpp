@@ -57,7 +57,7 @@ static_assert(CheckPagePlaces(kInput) && CheckPagePlaces(kProcessing) && CheckPa
               && CheckPagePlaces(kSetup));
 
 constexpr AlgoPage kPages[] = {
-    {.tab = "Main", .nameHeader = true, .panels = kMainPanels, .nameWidth = 240, .captionWidth = 190},
+    {.tab = "Main", .nameHeader = true, .panels = kMainPanels, .nameWidth = 240, .captionWidth = 190, .captionGap = 30},
     {.tab = "Level", .panels = kLevelPanels},
     {.tab = "Style", .panels = kStylePanels},
     {.tab = "Limit", .panels = kLimitPanels},
@@ -187,7 +187,7 @@ void DeviceAlgoSpinelBall::UpdateAutoPage()
 
 void DeviceAlgoSpinelBall::UpdateMuteSoloMode()
 {
-    U::ShowRow(Page(LEVEL), Value(MUTE_SOLO_ROW));
+    U::ShowRow(Page(LEVEL), Value(MUTE_SOLO_ROW), U::OTHER_HIDES_BOTH);
 }
 
 bool DeviceAlgoSpinelBall::IsFormatConv(const ParamAddress& address) const

@@ -77,7 +77,7 @@ bool OspreyBall::Create(UiBall* root)
     if (!DeviceBaseBall::Create(root) || !BuildFamily(OspreyFamily()))
         return false;
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(Width(), pages.Height());
+    bool ok = CreateFrame();
     for (int e = OSPREY_ENGINES - 1; e >= 0; --e) {
         OspreyEnginePage& page = m_enginePages[static_cast<size_t>(e)];
         ok = page.Create(this, e, kEngineTabs[e], FIRST_TAB_X + TAB_STEP * e, TAB_Y, pages, this,
@@ -90,6 +90,7 @@ bool OspreyBall::Create(UiBall* root)
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     ok = m_framePage.CreatePage(SYSTEM_PAGE_ID, SYSTEM_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
+    ok = CreateFaderSelector(pages) && ok;
     InitChannels();
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

@@ -251,19 +251,28 @@ void OspreySyncTask::SetSystemValue(int32_t id, int32_t value)
 
 void OspreySyncTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
+    const int engine = EngineOf(id);
+    // Either engine type takes the ids of both blocks; each id lives in its own engine's block.
+    const uint8_t owner = static_cast<uint8_t>(PRESET_ENGINE_1 + (engine < 0 ? 0 : engine));
+    const int32_t offset = engine < 0 ? -1 : id - ENGINE_BASES[engine];
     if (group != 0 && group != 1 && group != ENGINE_GENERAL) {
+        // A reply is filed under the algorithm the mirror holds, so while the engine runs an
+        // algorithm without a group here, the word that switches it to another one comes in that
+        // algorithm's group: it is taken and marked in the general group, or the engine would stay
+        // on that algorithm for good.
+        if (offset == ALGORITHM_OFFSET) {
+            StoreWord(owner, ENGINE_GENERAL, id, value);
+            MarkChange(type, ENGINE_GENERAL, id);
+            return;
+        }
         SysLog::Write("WARNING: OspreySyncTask::SetParamValue(): Device::PRESET_ENGINE_1/2, in default. paramGroup: %i , paramID: %i",
                       static_cast<int>(group), id);
         return;
     }
-    const int engine = EngineOf(id);
     if (engine < 0) {
         MarkChange(type, group, id);
         return;
     }
-    // Either engine type takes the ids of both blocks; each id lives in its own engine's block.
-    const uint8_t owner = static_cast<uint8_t>(PRESET_ENGINE_1 + engine);
-    const int32_t offset = id - ENGINE_BASES[engine];
     if (offset == ALGORITHM_OFFSET) {
         StoreWord(owner, ENGINE_GENERAL, id, value);
         MarkChange(type, group, id);

@@ -61,6 +61,8 @@ const AvocetSystemContainer::Rules OspreySystemPage::kRules = {
             .reboot = AvocetUnitBall::REBOOT,
             .panelWidthLess = 10},
     .labelFirst = OspreyBall::LABEL_FIRST,
+    // The containers' tabs keep the plain outline.
+    .innerTabColor = COLOR_BACKGROUND,
 };
 
 OspreySystemPage::OspreySystemPage() : AvocetSystemFramePage(kRules, LAMPS) {}

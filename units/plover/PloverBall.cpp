@@ -58,9 +58,8 @@ bool PloverBall::Create(UiBall* root)
 {
     if (!DeviceBaseBall::Create(root) || !BuildFamily(PloverFamily()))
         return false;
-    const int32_t width = Width();
     const UiRect pages = PageArea();
-    bool ok = CreateStatusBar(width, pages.Height());
+    bool ok = CreateFrame();
     for (int e = ENGINES - 1; e >= 0; --e) {
         PloverEnginePage& page = m_enginePages[static_cast<size_t>(e)];
         ok = page.Create(this, e, kEngineTabs[e], FIRST_TAB_X + TAB_STEP * e, TAB_Y, pages, this, kFirstAlgorithms[e])
@@ -72,6 +71,7 @@ bool PloverBall::Create(UiBall* root)
     const int32_t hardwareMode = DeviceHost::Get() ? DeviceHost::Get()->GetHardwareMode() : 0;
     ok = m_library.Create(LIBRARY_PAGE_ID, LIBRARY_TAB_X, TAB_Y, SKIN_TAB, pages, this, hardwareMode) && ok;
     ok = m_systemPage.CreatePage(SYSTEM_PAGE_ID, FRAME_TAB_X, TAB_Y, SKIN_TAB, pages, this) && ok;
+    ok = CreateFaderSelector(pages) && ok;
     InitChannelTable(8);
     ForgetNewerShown();
     // The faders follow the page shown: the start page's engine is selected with it.

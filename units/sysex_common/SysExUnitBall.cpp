@@ -204,7 +204,7 @@ bool SysExUnitBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 void SysExUnitBall::UpdateClockShown()
 {
     DeviceHost* host = DeviceHost::Get();
-    const bool shown = host && host->IsAutomationRunning();
+    const bool shown = host && host->IsAutomationReadOrWrite();
     if (m_clock.IsVisible() != shown)
         m_clock.SetVisible(shown);
 }

@@ -105,6 +105,7 @@ bool FinchBall::Create(UiBall* root)
     m_systemPage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
     m_systemPage.SetActive(false);
     ok = m_libraryPage.Create(ID_LIBRARY, FinchLibraryPage::TAB_X, TAB_Y, SKIN_TAB, GetPageRect(), this) && ok;
+    m_libraryPage.SetFont(theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr);
     ok = m_searchPage.Attach(m_libraryPage.GetRecallPage(), *this, m_search) && ok;
     ok = m_storeWizard.Attach(m_libraryPage.GetStorePage(), *this) && ok;
     m_libraryPage.SetActive(false);

@@ -34,6 +34,14 @@ using Point = AvocetRoutingPage::Point;
 class RoutingDevice : public AvocetDevice {
 public:
     RoutingDevice() : AvocetDevice(DEVICE_HERON, 0, "Slot A") {}
+    // With its fader row along the bottom, as the units' balls are made.
+    bool Create(UiBall* root)
+    {
+        if (!DeviceBaseBall::Create(root))
+            return false;
+        FaderField::CreateRow(this);
+        return true;
+    }
     int32_t GetEngineCount() override { return 4; }
     void SetControllerValue(int fader, int32_t value) override { controller[fader] = value; }
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override
@@ -67,7 +75,6 @@ protected:
     {
         KitTest::SetUp();
         ASSERT_TRUE(device.Create(&root));
-        FaderField::CreateRow(&device);
         device.SetVisible(true);
     }
     void TearDown() override

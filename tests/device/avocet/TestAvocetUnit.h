@@ -212,6 +212,7 @@ public:
         ok = m_library.Create(ID_LIBRARY, x, TAB_Y, SKIN_TAB, pages, this, m_hardwareMode) && ok;
         x -= LIBRARY_TAB_STEP;
         ok = m_routing.Create(this, ROUTING_INPUTS, ID_ROUTING, x, TAB_Y) && ok;
+        ok = CreateFaderSelector(pages) && ok;
         const int32_t engineSource = ROUTING_INPUTS + 1;   // engine 0, output 0
         m_routing.engineRoutes = {{0, 0, 1, 0}, {0, 1, 2, 1}, {1, 0, ROUTING_INPUTS, 0}, {0, 3, engineSource + 17, 0}};
         m_routing.outputRoutes = {{engineSource, 0, 1}, {engineSource + 9, 3, 0}, {3, 6, 1}, {0, 7, 1}};

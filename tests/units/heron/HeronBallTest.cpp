@@ -221,7 +221,8 @@ TEST_F(HeronBallTest, PagesReachFromTheStatusBarToTheFaderRow)
         SCOPED_TRACE(e);
         EXPECT_EQ(ball->GetEnginePageOf(e).GetRect(), UiRect(0, 62, 640, 438));
     }
-    EXPECT_EQ(ball->GetEditAreaHeight(), 376 - 184);
+    // The side columns end 184 pixels above the page area's bottom (438): over the fader selector.
+    EXPECT_EQ(ball->GetEditAreaHeight(), 438 - 184);
 }
 
 TEST_F(HeronBallTest, TheRemoteLockCoversEveryEnginePage)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace HeronRoutingPageTestLocal {
@@ -301,8 +302,13 @@ TEST_F(HeronRoutingTest, Renders)
         Distribute();
         page.Invalidate();
         gaugetest::CheckRender(KitTest::Render(page), c.name, "tests/units/heron/renders");
-        if (c.route)
+        if (c.route) {
+            // The whole ball: the route fields on the fader row under the page.
+            ball.CloseDialog();
+            ball.Invalidate();
+            gaugetest::CheckRender(KitTest::Render(ball), std::string(c.name) + "_faders", "tests/units/heron/renders");
             PressButton(page, HeronRoutingPage::ID_ROUTE);
+        }
         if (c.labels)
             PressButton(page, HeronRoutingPage::ID_LABELS);
     }

@@ -14,6 +14,7 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/UnitPageFixture.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -251,6 +252,10 @@ TEST_F(IbisFrameTest, RowPressSelectsTheChannelAndTheFadersFollowIt)
     FindPlace(page.InputBlock(), DeviceRouteIOBlock::ROW_BUTTON_FIRST + 2)->SendNotify(NOTIFY_ACTIVATED, 0);
     EXPECT_EQ(ball.controller[2], 5);   // the index of MADI 5 in 0..5, 7..64
     EXPECT_EQ(page.FaderText().Value(), "5");
+    // The whole ball: the channel's faders and its MADI output on the fader row under the page.
+    ball.CloseDialog();
+    ball.Invalidate();
+    gaugetest::CheckRender(KitTest::Render(ball), "ibis_routing_faders", "tests/units/ibis/renders");
 
     // Leaving the page gives every fader back.
     PressTab(Frame().GetSystemPage());

@@ -1,6 +1,8 @@
 #include "units/kestrel/DeviceEditPage.h"
 
 #include "device/params/Param.h"
+#include "device/widgets/FaderField.h"
+#include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/device/DeviceTestKit.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,6 +100,39 @@ protected:
         return nullptr;
     }
 
+    // The first parameter button of `page` bound to input `id`.
+    static ParamButton* ButtonOf(UiBall* page, int32_t id)
+    {
+        if (auto* button = dynamic_cast<ParamButton*>(page); button && button->GetParam() && button->GetParam()->GetId() == id)
+            return button;
+        for (size_t n = 0; n < page->GetChildCount(); ++n)
+            if (ParamButton* found = ButtonOf(page->GetChild(n), id))
+                return found;
+        return nullptr;
+    }
+    // Where `ball` lies in `within`'s coordinates.
+    static UiRect PlaceIn(const UiBall& ball, const UiBall& within)
+    {
+        UiRect r = ball.GetRect();
+        for (const UiBall* b = ball.GetParent(); b && b != &within; b = b->GetParent()) {
+            r.left += b->GetRect().left;
+            r.right += b->GetRect().left;
+            r.top += b->GetRect().top;
+            r.bottom += b->GetRect().top;
+        }
+        return r;
+    }
+    template <class T>
+    static T* FindOf(UiBall* within, const std::function<bool(T&)>& match)
+    {
+        if (auto* t = dynamic_cast<T*>(within); t && match(*t))
+            return t;
+        for (size_t n = 0; n < within->GetChildCount(); ++n)
+            if (T* found = FindOf<T>(within->GetChild(n), match))
+                return found;
+        return nullptr;
+    }
+
     UiHostHeadless screen{640, 480};
     UiTheme theme;
     devtest::FakeDeviceHost deviceHost;
@@ -157,11 +193,21 @@ TEST_F(DeviceEditPageBall, AssignModePutsATouchedFieldOnTheChosenFader)
     ASSERT_TRUE(page.IsAssignMode());
     EXPECT_TRUE(page.GetFaderButton().IsSelected());
     EXPECT_EQ(page.GetAssignedFader(), 0);
-    // The ball hands a fader field to the page while the mode is on.
-    UiBall faderField;
-    ASSERT_TRUE(faderField.CreateMember(DeviceEditPage::FIRST_FADER_FIELD_ID + 2, 0, 0, 10, 10, nullptr));
-    ball->Notify(NOTIFY_ACTIVATED, &faderField, 0);
+    EXPECT_TRUE(ball->GetFaderField(0)->GetLink().GetHighlight());
+    // A press on the ball's third fader field: the ball hands it to the page while the mode is on.
+    FaderField* third = ball->GetFaderField(2);
+    int32_t x = third->Width() / 2, y = third->Height() / 2;
+    for (const UiBall* b = third; b && b != &root; b = b->GetParent()) {
+        x += b->GetRect().left;
+        y += b->GetRect().top;
+    }
+    ball->CloseDialog();   // the link's dialog, which lies over the ball while no unit answers
+    root.OnMouseMove(0, x, y);
+    root.OnLButtonDown(0, x, y);
+    root.OnLButtonUp(0, x, y);
     EXPECT_EQ(page.GetAssignedFader(), 2);
+    EXPECT_FALSE(ball->GetFaderField(0)->GetLink().GetHighlight());
+    EXPECT_TRUE(third->GetLink().GetHighlight());
 
     ParamField* delay = FieldOf(&page.GetMain(), 549);
     ASSERT_NE(delay, nullptr);
@@ -170,6 +216,7 @@ TEST_F(DeviceEditPageBall, AssignModePutsATouchedFieldOnTheChosenFader)
     EXPECT_TRUE(delay->GetParam()->IsSelected());
     ball->DistributeChangedParams();
     EXPECT_EQ(ball->GetFaderAssignment(2).address.id, 549);
+    EXPECT_EQ(third->GetParam(), delay->GetParam()) << "the field shows what its fader holds";
 
     delay->SendNotify(NOTIFY_PARAM_UNAVAILABLE, 0);
     EXPECT_EQ(Input(526), -1);
@@ -194,6 +241,32 @@ TEST_F(DeviceEditPageBall, ToneLocksItsGeneratorWhileACalibrationRunsWhenFirstSh
     Report(7, 0, 1666, 0);
     EXPECT_FALSE(setup.GetTone().IsCalLocked());
     EXPECT_TRUE(setup.GetTone().GetSplValue().IsVisible());
+}
+
+// The Main sub-page: Cut, Dim and Master Fader from the sub-page's right edge; the "Tone" caption
+// on the sub-page at (32, 102) over its lamp at (32, 112) in the upper panel (7, 7).
+TEST_F(DeviceEditPageBall, MainPlacesCountFromTheSubPage)
+{
+    DeviceEditPage::MainPage& main = Page().GetMain();
+    const int32_t w = main.Width();
+    const int32_t lowerX = 7, lowerY = main.Height() / 2 + 24;   // the lower panel, in which they stand
+    const struct { const char* name; UiBall* ball; int32_t x, y; } cases[] = {
+        // A button's box holds its shadow: it starts 4 pixels before the button's place.
+        {"Cut", ButtonOf(&main, 586), lowerX + w - 125 - 4, lowerY + 35 - 4},
+        {"Dim", ButtonOf(&main, 587), lowerX + w - 65 - 4, lowerY + 35 - 4},
+        {"Master Fader", FieldOf(&main, DeviceEditPage::MASTER_FADER), lowerX + w - 125, lowerY + 95},
+        {"Tone", FindOf<StaticBall>(&main, [](StaticBall& t) { return t.Text() == "Tone"; }), 32, 102},
+        {"Tone lamp", FindOf<DeviceEditPage::Indicator>(&main, [](DeviceEditPage::Indicator&) { return true; }), 39, 119},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.ball, nullptr);
+        const UiRect r = PlaceIn(*c.ball, main);
+        EXPECT_EQ(r.left, c.x);
+        EXPECT_EQ(r.top, c.y);
+    }
+    const UiBall* tone = cases[3].ball;
+    EXPECT_EQ(tone->GetParent(), &main) << "the caption stands on the sub-page";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +93,36 @@ TEST(KestrelDoseArcMask, MatchesTheIndependentMaskOffTheBoundary)
         const std::string ours = dir.path + "/ours_" + std::to_string(a) + ".pgm";
         WriteAlpha(image, ours);
         EXPECT_EQ(DifferentPixels(ours, dir.path + "/mask_" + std::to_string(a) + ".pgm"), 0);
+    }
+}
+
+// Between 45 and 135 degrees the boundary leaves the bottom and top edges for the left one: every
+// pixel of the gauge's 270 degrees clearly beyond the angle (clockwise from straight down, 90
+// pointing left) is cleared, every pixel clearly before it kept, so the arc grows with the angle
+// there as everywhere. (The quarter right of straight down is no part of the gauge.)
+TEST(KestrelDoseArcMask, BetweenFortyFiveAndHundredThirtyFiveTheArcFollowsTheAngle)
+{
+    constexpr double PI = 3.14159265358979323846;
+    constexpr double MARGIN = 2.0;   // pixels from the boundary ray, and from the centre
+    for (int a : {46, 50, 60, 75, 89, 91, 100, 120, 134}) {
+        SCOPED_TRACE("angle " + std::to_string(a));
+        ImageBuffer image = OpaqueRing(255);
+        DoseArcMask::MaskDoseArc(image, a);
+        int wrong = 0;
+        for (int32_t y = 0; y < SIZE; ++y)
+            for (int32_t x = 0; x < SIZE; ++x) {
+                const double dx = x + 0.5 - SIZE / 2.0, dy = y + 0.5 - SIZE / 2.0;
+                const double r = std::hypot(dx, dy);
+                double theta = std::atan2(-dx, dy) * 180.0 / PI;
+                if (theta < 0)
+                    theta += 360.0;
+                const double off = theta - a;
+                if (theta > 270.0 || r < MARGIN || r * std::sin(std::min(std::abs(off), 90.0) * PI / 180.0) < MARGIN)
+                    continue;
+                const uint8_t alpha = image.PixelAt(x, y)[0];
+                wrong += off > 0 ? alpha != 0 : alpha != 255;
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -195,6 +195,42 @@ TEST_F(KestrelBallTest, GpiLockCoversTheMeterPagesTheEditorAllows)
     EXPECT_FALSE(ball->GetMeterPage(3).IsCovered());
 }
 
+// Shown, a meter page brings its cover up to the remote lock the task holds; while its side panel
+// is up for an editor the unit has no group for, the showing stops there and the page stays as it was.
+TEST_F(KestrelBallTest, AMeterPageShownWithoutAGroupForItsEditorStaysAsItWas)
+{
+    Bind();
+    auto* gauge = dynamic_cast<KestrelAlgoGaugeBall*>(ball->GetEditor(3));
+    ASSERT_NE(gauge, nullptr);
+    gauge->ShowPage(0);
+    KestrelEnginePage& page = ball->GetMeterPage(3);
+    {
+        KestrelSyncTask* task = ball->GetKestrelTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(0, 1, KestrelEnginePage::REMOTE_LOCK, 1);   // not distributed
+    }
+    ASSERT_FALSE(page.IsCovered());
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1);
+    EXPECT_TRUE(page.IsCovered()) << "a group for the loudness meter: the cover follows the lock";
+
+    ball->SetEngineAlgorithm(3, 0);   // the empty editor, whose group 0 the meter's type has not
+    ASSERT_NE(page.GetEditor(), nullptr);
+    ASSERT_EQ(ball->GetParamGroup(6, page.GetEditor()->m_ParamGroup), nullptr);
+    page.GetStateButton().SetVisible(true);
+    page.UpdateSidePanel();
+    ASSERT_TRUE(page.IsCovered());
+    {
+        KestrelSyncTask* task = ball->GetKestrelTask();
+        Mutex::Key key(task->GetMutex());
+        task->SetParamValue(0, 1, KestrelEnginePage::REMOTE_LOCK, 0);
+    }
+    EXPECT_TRUE(page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1));
+    EXPECT_TRUE(page.IsCovered()) << "the showing stopped before the cover was brought up to date";
+    page.GetStateButton().SetVisible(false);
+    page.Notify(NOTIFY_PAGE_ACTIVE, &page, 1);
+    EXPECT_FALSE(page.IsCovered()) << "the side panel down: the page shows as usual";
+}
+
 // The meter page's fader button works on the selected engine's editor: none while the first
 // meter's page shows with engine 0 selected.
 TEST_F(KestrelBallTest, FaderButtonOfAMeterPageWorksOnTheSelectedEditor)
@@ -470,6 +506,34 @@ TEST_F(KestrelBallTest, FaderWindowsByValueCount)
         EXPECT_EQ(ball->GetFaderAssignment(0).address.id, c.address.id);
         EXPECT_EQ(ball->GetFaderAssignment(0).window, c.window);
         ball->GetFaderField(0)->SetFine(false);
+    }
+}
+
+// Away from the meter pages (engine 0 selected, which has no editor) a press on a fader field still
+// selects that fader, through the second meter's editor: a bound field turns fine and back.
+TEST_F(KestrelBallTest, AFaderFieldPressOnTheMainPageSelectsItsFader)
+{
+    Bind();
+    ball->SetEngineAlgorithm(3, KestrelBall::LOUDNESS_METER);
+    ASSERT_TRUE(ball->GetMainPage().IsVisible());
+    ASSERT_EQ(ball->GetSelectedEditor(), nullptr);
+    FaderAssignment assignment;
+    assignment.address = {0, 1, 3};   // Mic Cal Level
+    ball->SetFaderOverride(0, &assignment, DeviceBaseBall::FADER_STYLE_OVERRIDE);
+    FaderField* field = ball->GetFaderField(0);
+    ASSERT_NE(field->GetParam(), nullptr);
+    ball->SetVisible(true);
+    ball->CloseDialog();   // the link's dialog, which lies over the ball while no unit answers
+    int32_t x = field->Width() / 2, y = field->Height() / 2;
+    for (const UiBall* b = field; b && b != &root; b = b->GetParent()) {
+        x += b->GetRect().left;
+        y += b->GetRect().top;
+    }
+    for (bool fine : {true, false}) {
+        root.OnMouseMove(0, x, y);
+        root.OnLButtonDown(0, x, y);
+        root.OnLButtonUp(0, x, y);
+        EXPECT_EQ(field->IsFine(), fine);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/posix/Mutex.h"
 #include "platform/posix/TickClock.h"
 #include "tests/comm/SyncTestKit.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
 #include "ui/ThemeFont.h"
 #include "ui/UiNotify.h"
@@ -319,6 +320,10 @@ TEST_F(KestrelRoutingTest, InputEditingPicksAChannelAndWritesItsRoute)
     EXPECT_EQ(page.GetSelection(IN, UP), (Cell{2, 0}));
     EXPECT_EQ(page.GetRouteField(IN, UP).Title(), "Aux");
     EXPECT_EQ(page.GetRouteField(IN, UP).Value(), "L");
+    // The whole ball: the two route fields on the fader row under the page.
+    ball.CloseDialog();
+    ball.Invalidate();
+    gaugetest::CheckRender(KitTest::Render(ball), "kestrel_routing_edit_in_faders", "tests/units/kestrel/renders");
 
     // Leaving: every fader given back, the fields off the strips.
     Press(page, Page::ID_EDIT_IN);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -67,7 +68,14 @@ TEST_F(KestrelRules, ReadsStoresAndMarksFollowTheMirrorRows)
             task.Set(p.type, p.group, id, value);
             const std::vector<ParamAddress> marks = task.Marks();
             const size_t at = set.find("mark=");
-            if (at == std::string::npos) {
+            if (p.type == 5 && p.group == 0 && id == 391) {
+                // The meter engine's group word in group 0, which has no changed map: marked in the
+                // general group, where the model leaves it unmarked, so that the engine's page
+                // follows an empty engine that the unit switches to a meter.
+                ASSERT_EQ(marks.size(), 1u) << row;
+                EXPECT_EQ(marks[0].group, 9) << row;
+                EXPECT_EQ(marks[0].id, 391) << row;
+            } else if (at == std::string::npos) {
                 EXPECT_TRUE(marks.empty()) << row;
             } else {
                 int slot = 0, group = 0, bit = 0;
@@ -185,15 +193,19 @@ TEST_F(KestrelRules, ControlRepliesFileByModuleAndEndTheirStages)
     EXPECT_EQ(task.GetParamValueLocked(1, 0, 61), 3);
     EXPECT_EQ(task.GetParamValueLocked(4, 0, 1630), 3);
     // The loudness meters' control replies file under the group their word 25 names: the word
-    // itself under the group it named before (0: no map), the next reply under group 6.
+    // itself under the group it named before (0: no map, so the word is marked in the general
+    // group, where the ball finds the engine's new algorithm), the next reply under group 6.
     task.At(Task::REQ_DONE);
     task.Marks();
     task.Feed(Reply(2, ControlAddress(391), {6}));
     task.Feed(Reply(2, ControlAddress(400), {9}));
-    const std::vector<ParamAddress> marks = task.Marks();
-    ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(marks[0].group, 6);
-    EXPECT_EQ(marks[0].id, 400);
+    std::vector<ParamAddress> marks = task.Marks();
+    ASSERT_EQ(marks.size(), 2u);
+    std::sort(marks.begin(), marks.end(), [](const ParamAddress& a, const ParamAddress& b) { return a.id < b.id; });
+    EXPECT_EQ(marks[0].group, 9);
+    EXPECT_EQ(marks[0].id, 391);
+    EXPECT_EQ(marks[1].group, 6);
+    EXPECT_EQ(marks[1].id, 400);
     EXPECT_EQ(task.GetParamValueLocked(5, 6, 391), 6);
     // Status replies: plain modules stored, the loudness modules as counted blocks, others refused.
     log.Clear();

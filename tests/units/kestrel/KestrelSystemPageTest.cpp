@@ -430,6 +430,45 @@ TEST_F(KestrelFrameTest, MadiGridRedrawsOnlyTheCellsThatChange)
         EXPECT_EQ(uitest::IsDrawnAgain(surface, madi.Cell(k)), k == 3) << k;
 }
 
+// Each tab as its page is made: its face in the face colour, the speaker sets' and their "Setup"
+// tabs' in the inset colour; "System", its "I/O" and "Setup" outlined in the inset colour. The
+// update page's folder field is in the accent colour, its archive list in the list's normal font.
+TEST_F(KestrelFrameTest, TabsAndTheUpdateFieldsTakeTheirColours)
+{
+    Board(0);
+    System(1, 1);
+    ShowFrame();
+    PressTab(SystemPage());
+    ASSERT_NE(SystemPage().IO(), nullptr);
+    for (int s = 0; s < 3; ++s)
+        ASSERT_NE(Frame().GetSpeakerSetPage(s), nullptr);
+    const struct { const char* name; FlipPageBall* page; int32_t face, outline; } cases[] = {
+        {"Edit", &ball.GetEditPage(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Frame", &Frame(), COLOR_FACE, COLOR_FACE},
+        {"System", &SystemPage(), COLOR_FACE, COLOR_INSET},
+        {"I/O", SystemPage().IO(), COLOR_FACE, COLOR_INSET},
+        {"Setup", &SystemPage().Setup(), COLOR_FACE, COLOR_INSET},
+        {"Version", &SystemPage().Setup().Version(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Net", &SystemPage().Setup().Net(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Update", &SystemPage().Setup().Update(), COLOR_FACE, COLOR_BACKGROUND},
+        {"Set1", Frame().GetSpeakerSetPage(0), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set2", Frame().GetSpeakerSetPage(1), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set3", Frame().GetSpeakerSetPage(2), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set1 Setup", &Frame().GetSpeakerSetPage(0)->Setup(), COLOR_INSET, COLOR_BACKGROUND},
+        {"Set3 Setup", &Frame().GetSpeakerSetPage(2)->Setup(), COLOR_INSET, COLOR_BACKGROUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.page->Tab().ColorIndex(), c.face);
+        EXPECT_EQ(c.page->Tab().GetTabColorIndex(), c.outline);
+    }
+    AvocetUpdatePage& update = SystemPage().Setup().Update();
+    EXPECT_EQ(update.Folder().ColorIndex(), COLOR_ACCENT);
+    UiTheme* theme = UiTheme::Current();
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(update.List().RowFont(*theme), theme->GetBoldFont(16)) << "the list's own font";
+}
+
 }  // namespace
 
 }  // namespace KestrelSystemPageTestLocal

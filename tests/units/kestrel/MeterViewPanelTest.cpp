@@ -1,6 +1,7 @@
 #include "units/kestrel/MeterViewPanel.h"
 
 #include "device/DeviceHost.h"
+#include "device/meters/MeterStrip.h"
 #include "tests/units/kestrel/KestrelMainFixture.h"
 #include "ui/UiNotify.h"
 
@@ -51,6 +52,26 @@ TEST_F(MeterViewPanelTest, TheEditorIsM1sOnItsModuleAndTheRadarShowsFirst)
     EXPECT_FALSE(StatsOf().IsVisible());
     EXPECT_EQ(Editor().PageTwoButton().GetParent(), &Editor().Radar());
     EXPECT_EQ(Editor().PageOneButton().GetParent(), &StatsOf());
+}
+
+// The first meter's radar shows its "Peak" lamp at the top right, on the meter's value 16, with
+// its caption, and the measuring time above the read-out's place.
+TEST_F(MeterViewPanelTest, TheRadarShowsThePeakLampAtTheTopRight)
+{
+    KestrelRadarView& radar = Editor().Radar();
+    const int32_t w = radar.Width();
+    EXPECT_TRUE(radar.PeakLamp().IsVisible());
+    EXPECT_EQ(radar.PeakLamp().GetRect().left, w - 75);
+    EXPECT_EQ(radar.PeakLamp().GetRect().top, 0);
+    ASSERT_GT(radar.PeakLamp().GetChildCount(), 0u);
+    auto* strip = dynamic_cast<MeterStrip*>(radar.PeakLamp().GetChild(0));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->MeterId(), KestrelRadarView::PEAK_METER);
+    EXPECT_TRUE(radar.PeakCaption().IsVisible());
+    EXPECT_EQ(radar.PeakCaption().Text(), "Peak");
+    EXPECT_EQ(radar.PeakCaption().GetRect().left, w - 35);
+    EXPECT_EQ(radar.PeakCaption().GetRect().top, 5);
+    EXPECT_EQ(radar.TimeText().GetRect(), UiRect(w - 95, 230, w - 5, 250));
 }
 
 // "Page" "2" shows the statistics and channel labels in the input strip; "Page" "1" the radar and

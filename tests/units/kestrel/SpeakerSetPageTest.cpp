@@ -10,6 +10,7 @@
 #include "platform/winapi.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/RecordingUnitBall.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
@@ -394,7 +395,6 @@ TEST_F(SpeakerSetBallTest, BandSwitchFaderSetAndChannelsPastTheSet)
 // them back.
 TEST_F(SpeakerSetBallTest, FaderSetOverlaysLieOverTheFieldsItHolds)
 {
-    FaderField::CreateRow(&ball);   // fields of a size, before the pages are made
     const int32_t base = SpeakerSetPage::SetBase(0);
     OutNow(base, 4);
     OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 2);
@@ -416,6 +416,10 @@ TEST_F(SpeakerSetBallTest, FaderSetOverlaysLieOverTheFieldsItHolds)
     EXPECT_EQ(lying(2), 0);
     eq.Faders(2).Button(1).SendNotify(NOTIFY_ACTIVATED, 0);
     EXPECT_EQ(lying(2), 6);
+    // The whole ball: the fader set's overlays on the fader row under the page.
+    ball.CloseDialog();
+    ball.Invalidate();
+    gaugetest::CheckRender(KitTest::Render(ball), "kestrel_eq_fader_set_faders", "tests/units/kestrel/renders");
     OutNow(base + SpeakerSetPage::P_CHANNEL_SELECT, 4);
     EXPECT_EQ(lying(2), 0);
     EXPECT_EQ(lying(4), 6);

@@ -10,6 +10,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/units/kestrel/KestrelPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelBall.h"
@@ -164,6 +165,12 @@ TEST_F(CalPageTest, ManualFadersPerChannelKindSweetSpotAndReady)
             // A held parameter is not shown as the touched one.
             if (Param* p = ball.GetFaderField(n)->GetParam())
                 EXPECT_FALSE(p->IsSelected()) << n;
+        }
+        if (c.channel == 0) {
+            // The whole ball: the manual view over the fader row that shows what the faders hold.
+            ball.CloseDialog();
+            ball.Invalidate();
+            gaugetest::CheckRender(KitTest::Render(ball), "kestrel_cal_manual_faders", "tests/units/kestrel/renders");
         }
         // Exit gives every fader back.
         Press(cal, Cal::ID_EXIT);

@@ -331,4 +331,36 @@ TEST_F(DeviceAlgoSpinelBallTest, TheModeButtonSwapsTheMuteAndSoloRows)
     EXPECT_EQ(mode->Text(1), "Solo");
 }
 
+// The Main page's algorithm box: "Algorithm" over the algorithm's name at (290, 16), 190 by 38.
+TEST_F(DeviceAlgoSpinelBallTest, TheAlgorithmBoxStandsRightOfTheName)
+{
+    StartEngine(0);
+    ASSERT_NE(edit->Page(0), nullptr);
+    EXPECT_EQ(edit->Page(0)->AlgorithmName().GetRect(), UiRect(290, 16, 290 + 190, 16 + 38));
+    EXPECT_EQ(edit->Page(0)->NameBox().GetRect().left, 20);
+}
+
+// The row word shows the mutes at 0, the solos at 1, and neither row for any other value.
+TEST_F(DeviceAlgoSpinelBallTest, ARowWordOtherThanZeroOrOneHidesBothRows)
+{
+    StartEngine(1);
+    ShowTab(S::LEVEL);
+    UiBall* level = edit->Page(S::LEVEL);
+    const auto rowShown = [level](int32_t firstId) {
+        int shown = 0;
+        for (int32_t c = 0; c < 6; ++c)
+            shown += FindPlace(level, firstId + c)->IsVisible() ? 1 : 0;
+        return shown;
+    };
+    const struct { int32_t value; int mutes, solos; } cases[] = {
+        {0, 6, 0}, {1, 0, 6}, {2, 0, 0}, {-1, 0, 0}, {255, 0, 0}, {0, 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Report(Type(), Number(), 387 + S::MUTE_SOLO_ROW, c.value);
+        EXPECT_EQ(rowShown(AvocetUpmixPlaces::MUTE_IDS), c.mutes);
+        EXPECT_EQ(rowShown(AvocetUpmixPlaces::SOLO_IDS), c.solos);
+    }
+}
+
 }  // namespace DeviceAlgoSpinelBallTestLocal

@@ -8,6 +8,7 @@
 #include "device/AlgoBall.h"
 #include "device/avocet/AvocetAlgoNoneBall.h"
 #include "device/events/RecallEvent.h"
+#include "device/meters/MeterStrip.h"
 #include "device/params/Param.h"
 #include "device/params/ParamLink.h"
 #include "hosts/headless/UiHostHeadless.h"
@@ -20,6 +21,7 @@
 #include "tests/support/WatchedClock.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
+#include "ui/widgets/PanelBall.h"
 #include "units/osprey/OspreySyncTask.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +448,35 @@ TEST_F(OspreyBallLink, TheBoardRowsFollowTheBoardOfEachReading)
     EXPECT_EQ(system.GetParam(2079)->GetDef()->name, std::string("Input Status"));
     ball->InitChannels();
     EXPECT_EQ(ball->GetChannelCount(), 8);
+}
+
+// The strip on the select page: its level bars follow the router levels the unit sends, and its
+// engine lines name the engines' presets the unit reports.
+TEST_F(OspreyBallLink, TheStripFollowsTheUnitsLevelsAndNames)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUnit({"--sw-version", "0x010701"}));
+    ASSERT_TRUE(PassUntilRead()) << log.All();
+    PanelBall place;
+    ASSERT_TRUE(place.Create(0, 0, 200, 75, COLOR_PANEL, 0, &root));
+    ball->CreateMonitor(&place);
+    ASSERT_NE(ball->GetMonitor(), nullptr);
+    MeterStrip& bar = ball->GetMonitor()->GetStrip(0, 0);   // input 1
+    std::vector<int32_t> pixels;
+    for (const int32_t level : {-400, -50}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(sim.Command("osprey-level input 1 " + std::to_string(level)).rfind("OK", 0), 0u);
+        EXPECT_TRUE(PassUntil([&] {
+            ball->GetMonitor()->Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+            return ball->GetMeterValue(2, 1) == level;
+        }, 5000)) << ball->GetMeterValue(2, 1);
+        ball->GetMonitor()->Notify(NOTIFY_DEVICE_DATA, nullptr, 0);
+        pixels.push_back(bar.PixelPosition());
+    }
+    ASSERT_EQ(pixels.size(), 2u);
+    EXPECT_NE(pixels[1], pixels[0]) << "input 1's bar moves with its level";
+    ASSERT_EQ(sim.Command("osprey-text E1 name Upmix One").rfind("OK", 0), 0u);
+    EXPECT_TRUE(PassUntil([&] { return ball->GetParamString(3, 9, 299, 306) == "Upmix One"; }, 5000))
+        << ball->GetParamString(3, 9, 299, 306);
 }
 
 // The levels by the unit's status words, with the link running and the unit read.

@@ -5,6 +5,8 @@
 
 #include "platform/posix/TickClock.h"
 #include "tests/device/avocet/AvocetTextWords.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
+#include "tests/ui/widgets/KitFixture.h"
 #include "tests/units/osprey/OspreyPageFixture.h"
 #include "ui/UiNotify.h"
 #include "units/osprey/OspreySystemPage.h"
@@ -117,6 +119,10 @@ TEST_F(OspreyRoutingTest, FadersPickALineAndWriteTheUnitsNumbering)
     MoveFader(1, 5, 7);
     Tick(page);
     EXPECT_EQ(ball.controller[0], 18) << "unit 10 is E1 output 2";
+    // The whole ball: the route fields on the fader row under the page.
+    ball.CloseDialog();
+    ball.Invalidate();
+    gaugetest::CheckRender(KitTest::Render(ball), "osprey_routing_route_faders", "tests/units/osprey/renders");
 }
 
 TEST_F(OspreyRoutingTest, EightChannelsKeepTheUnitsNumbers)
@@ -174,6 +180,31 @@ TEST_F(OspreyRoutingTest, ThePulseWaitsThenSwingsOverItsPeriod)
     EXPECT_EQ(page.GetBlinkStart(), start + 700) << "a fader move starts the wait again";
     ball.ShowPage(OspreyBall::LIBRARY_PAGE_ID);
     EXPECT_FALSE(page.IsRouteMode()) << "hiding the page ends route mode";
+}
+
+// The two selection markers pulse with the edited lines: before the pulse starts and at two points
+// of its period the markers take the lines' colour, and the drawn marker changes with it.
+TEST_F(OspreyRoutingTest, TheMarkersPulseWithTheEditedLines)
+{
+    OspreyRoutingPage& page = Open(8);
+    PressButton(page, OspreyRoutingPage::ID_ROUTE);
+    ASSERT_TRUE(page.IsRouteMode());
+    const AvocetRoutingPage::Point at = page.GetOutputPoint(page.GetRouteValue(AvocetRoutingPage::ROUTE_OUTPUT));
+    const auto markerPixel = [&page, &at]() {
+        page.Invalidate();
+        const ImageView shot = KitTest::Render(page);
+        const uint8_t* p = shot.Row(at.y) + 3 * at.x;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    };
+    std::vector<uint32_t> pixels;
+    for (uint32_t step : {0u, OspreyRoutingPage::BLINK_DELAY_MS + 300, 300u}) {
+        SCOPED_TRACE(step);
+        clock.Advance(step);
+        EXPECT_EQ(page.MarkerColor(), page.BlinkColor(TickClock::NowMs()));
+        pixels.push_back(markerPixel());
+    }
+    EXPECT_NE(page.MarkerColor(), OspreyRoutingPage::CURSOR_COLOR) << "the pulse's low point is darker";
+    EXPECT_NE(pixels[1], pixels[2]) << "the drawn markers follow the pulse";
 }
 
 }  // namespace OspreyRoutingPageTestLocal

@@ -8,13 +8,17 @@
 #include "device/avocet/AvocetVersionTexts.h"
 #include "tests/device/avocet/SetupPageSteps.h"
 #include "tests/device/avocet/UnitVersionPageFixture.h"
+#include "tests/ui/widgets/KitFixture.h"
 #include "tests/units/osprey/OspreyPageFixture.h"
 #include "ui/UiNotify.h"
+#include "ui/UiTheme.h"
 #include "units/osprey/OspreyBall.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace OspreySetupPageTestLocal {
@@ -231,6 +235,30 @@ TEST_F(OspreyNetTest, TheRebootHintAndTheReboot)
 
 // ---- the labels page -------------------------------------------------------------------------------
 
+// The fields and the reboot controls where the layout puts them in the panel (W by H): the address
+// row at y 105, the gateway at 165, the reboot button at H - 80, its hint at H - 60, and the hint's
+// image on the page itself at (W - 60, H - 90).
+TEST_F(OspreyNetTest, TheControlsStandAtTheirPlaces)
+{
+    Net& page = OpenNet();
+    const int32_t w = page.Panel().Width(), h = page.Panel().Height();
+    const struct { const char* name; UiBall* ball; UiBall* parent; int32_t x, y; } cases[] = {
+        {"name", &page.Name(), &page.Panel(), 10, 35},
+        {"address", &page.Address(), &page.Panel(), 10, 105},
+        {"mask", &page.Mask(), &page.Panel(), 175, 105},
+        {"gateway", &page.Gateway(), &page.Panel(), 10, 165},
+        {"reboot", &page.RebootButton(), &page.Panel(), 10 - 4, h - 80 - 4},   // a button's box holds its shadow
+        {"hint", &page.RebootNote(), &page.Panel(), 110, h - 60},
+        {"hint image", &page.RebootImage(), &page, w - 60, h - 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.ball->GetParent(), c.parent);
+        EXPECT_EQ(c.ball->GetRect().left, c.x);
+        EXPECT_EQ(c.ball->GetRect().top, c.y);
+    }
+}
+
 class OspreyLabelsTest : public ospreytest::OspreyPageTest {
 protected:
     Labels& OpenLabels(bool sixteen)
@@ -313,6 +341,45 @@ TEST_F(OspreyLabelsTest, PressesSelectTheRowUnderThem)
     page.OnLButtonDown(0, 5, 5);   // beside the lists
     EXPECT_EQ(page.SelectedColumn(), 1);
     EXPECT_EQ(page.SelectedRow(), 1);
+}
+
+
+// The selected channel's row in the text colour (entry 5), the other rows in the face's label
+// colour (entry 9): the text pixels of each row band lie nearer to its own colour than to the other.
+TEST_F(OspreyLabelsTest, TheSelectedRowAndTheOthersInTheirColours)
+{
+    Labels& page = OpenLabels(false);
+    EXPECT_EQ(page.Grid().SelectedColor(), COLOR_TEXT);
+    EXPECT_EQ(page.Grid().OtherColor(), COLOR_FACE_TEXT);
+    UiTheme* theme = UiTheme::Current();
+    ASSERT_NE(theme, nullptr);
+    const UiColor selected = theme->Color(COLOR_TEXT), other = theme->Color(COLOR_FACE_TEXT);
+    ASSERT_NE(selected, other);
+    page.Invalidate();
+    const ImageView shot = KitTest::Render(page);
+    const UiRect list = page.List(0).GetRect();
+    const auto distance = [](const uint8_t* p, UiColor c) {   // p: red, green, blue
+        return std::abs(p[0] - int(c & 0xFF)) + std::abs(p[1] - int((c >> 8) & 0xFF)) + std::abs(p[2] - int((c >> 16) & 0xFF));
+    };
+    // Pixels of row `row` that differ from the list's background: (nearer the selected colour, nearer the other).
+    const auto nearer = [&](int32_t row) {
+        const int32_t top = list.top + 4 + page.RowHeight() * row;
+        const uint8_t* back = shot.Row(top) + 3 * (list.right - 2);
+        std::pair<int, int> n{0, 0};
+        for (int32_t y = top; y < top + page.RowHeight(); ++y)
+            for (int32_t x = list.left; x < list.right; ++x) {
+                const uint8_t* p = shot.Row(y) + 3 * x;
+                if (p[0] == back[0] && p[1] == back[1] && p[2] == back[2])
+                    continue;
+                (distance(p, selected) < distance(p, other) ? n.first : n.second) += 1;
+            }
+        return n;
+    };
+    ASSERT_EQ(page.SelectedColumn(), 0);
+    ASSERT_EQ(page.SelectedRow(), 0);
+    const auto first = nearer(0), second = nearer(1);
+    EXPECT_GT(first.first, first.second) << "the selected row";
+    EXPECT_GT(second.second, second.first) << "another row";
 }
 
 }  // namespace OspreySetupPageTestLocal

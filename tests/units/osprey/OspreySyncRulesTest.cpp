@@ -82,6 +82,14 @@ bool ParseRow(const std::string& line, MirrorRow& row)
     return true;
 }
 
+// An engine's algorithm word (323, 412) set in an engine group other than 0, 1 and 9: the unit's
+// reply came under an algorithm without a group here, and the word is what switches the engine
+// away from it, so the link takes it where the model (the rule for that group's other words) drops it.
+bool IsAlgorithmWordOutsideTheGroups(uint8_t type, uint8_t group, int32_t id)
+{
+    return (type == 3 || type == 4) && group != 0 && group != 1 && group != 9 && (id == 323 || id == 412);
+}
+
 TEST_F(OspreyRules, TheMirrorReadsStoresAndMarksAsTheModelSays)
 {
     // The model gives the changed map's relative bit for the scene, routing and engine-general
@@ -113,6 +121,17 @@ TEST_F(OspreyRules, TheMirrorReadsStoresAndMarksAsTheModelSays)
             const int32_t value = ++next;
             log.Clear();
             task.Set(p.type, p.group, row.id, value);
+            if (IsAlgorithmWordOutsideTheGroups(p.type, p.group, row.id)) {
+                // Taken from any group, unlike the model's other words there: stored in its engine's
+                // block and marked in the general group, without a warning.
+                const std::vector<ParamAddress> marks = task.Marks();
+                ASSERT_EQ(marks.size(), 1u);
+                EXPECT_EQ(marks[0].group, 9);
+                EXPECT_EQ(marks[0].id, row.id);
+                EXPECT_EQ(log.Count("WARNING"), 0u) << log.All();
+                EXPECT_EQ(task.GetParamValueLocked(static_cast<uint8_t>(row.id == 323 ? 3 : 4), 9, row.id), value);
+                continue;
+            }
             if (row.note.rfind("WARNING", 0) == 0)
                 EXPECT_EQ(log.CountExact(row.note), 1u) << log.All();
             ASSERT_NO_FATAL_FAILURE(expectMark(row.slot >= 0));

@@ -371,4 +371,27 @@ TEST_F(OspreySystemTest, RemotePagesOnBothBoards)
     EXPECT_NE(static_cast<StaticBall*>(note)->Text().find("of the Osprey"), std::string::npos);
 }
 
+// Every container's tab, "Frame" too, and the update page's tab: the face colour in the plain
+// outline; the update page's folder field in the accent colour.
+TEST_F(OspreySystemTest, TheTabsAndTheUpdateFolderTakeTheirColours)
+{
+    OspreySystemPage::SystemPage& system = OpenSystem(0);
+    ASSERT_NE(system.IO(), nullptr);
+    ASSERT_NE(system.Remote(), nullptr);
+    const struct { const char* name; FlipPageBall* page; } cases[] = {
+        {"Frame", &Frame()},
+        {"System", &system},
+        {"I/O", system.IO()},
+        {"Remote", system.Remote()},
+        {"Setup", &system.Setup()},
+        {"Update", &system.Setup().Update()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.page->Tab().ColorIndex(), COLOR_FACE);
+        EXPECT_EQ(c.page->Tab().GetTabColorIndex(), COLOR_BACKGROUND) << "the plain outline";
+    }
+    EXPECT_EQ(system.Setup().Update().Folder().ColorIndex(), COLOR_ACCENT);
+}
+
 }  // namespace OspreySystemPageTestLocal

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -217,8 +218,13 @@ TEST_F(PloverRoutingTest, Renders)
             PressButton(page, AvocetRoutingPage::ID_ROUTE);
         page.Invalidate();
         gaugetest::CheckRender(KitTest::Render(page), c.name, "tests/units/plover/renders");
-        if (c.route)
+        if (c.route) {
+            // The whole ball: the route fields on the fader row under the page.
+            ball.CloseDialog();
+            ball.Invalidate();
+            gaugetest::CheckRender(KitTest::Render(ball), std::string(c.name) + "_faders", "tests/units/plover/renders");
             PressButton(page, AvocetRoutingPage::ID_ROUTE);
+        }
         if (c.labels)
             PressButton(page, AvocetRoutingPage::ID_LABELS);
     }

@@ -489,4 +489,29 @@ TEST_F(PloverLabelsTest, OutputNineIsWrittenAfterTheFirstThirtyTwoLabels)
     EXPECT_EQ(ball.GetParamString(0, 1, 684, 687), "") << "input 9 stays";
 }
 
+// The Plover's tabs: every face in the face colour; the I/O, remote and setup containers outlined
+// in the inset colour; the update folder in the accent colour.
+TEST_F(PloverPageTest, TheTabsAndTheUpdateFolderTakeTheirColours)
+{
+    PloverSystemPage::SystemPage& system = OpenSystem(0);
+    ASSERT_NE(system.IO(), nullptr);
+    ASSERT_NE(system.Remote(), nullptr);
+    const struct { const char* name; FlipPageBall* page; int32_t outline; } cases[] = {
+        {"Frame", &ball.GetSystemPage(), COLOR_BACKGROUND},
+        {"System", &system, COLOR_BACKGROUND},
+        {"I/O", system.IO(), COLOR_INSET},
+        {"Remote", system.Remote(), COLOR_INSET},
+        {"Setup", &system.Setup(), COLOR_INSET},
+        {"Update", &system.Setup().Update(), COLOR_BACKGROUND},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.page->Tab().ColorIndex(), COLOR_FACE);
+        EXPECT_EQ(c.page->Tab().GetTabColorIndex(), c.outline);
+    }
+    EXPECT_EQ(system.Setup().Update().Folder().ColorIndex(), COLOR_ACCENT);
+    EXPECT_EQ(system.Setup().Labels().Grid().SelectedColor(), COLOR_TEXT);
+    EXPECT_EQ(system.Setup().Labels().Grid().OtherColor(), COLOR_FACE_TEXT);
+}
+
 }  // namespace PloverSystemPageTestLocal
