@@ -5,7 +5,9 @@ platform < ui < hosts; ui < comm < device < families (mainframe, algorithms, uni
 hosts are reached only from shell. mainframe, algorithms and units may use one another, but no
 folder units/<a>/ includes anything of another family's folder units/<b>/: a body two families
 share lives once in device/avocet/ (the Avocet-based units) or units/sysex_common/ (the units that
-speak System Exclusive). resources/ holds generated data that any layer may embed. Tests,
+speak System Exclusive). device/avocet/ is the unit layer over the framework and the kits in device/:
+no other folder of device/ includes it; a kit that needs something of a unit declares an interface
+or a record the unit layer implements or fills. resources/ holds generated data that any layer may embed. Tests,
 benchmarks and tools may include anything.
 
     tools/check_layers.py [ROOT]     exit 0 when clean, 1 with one line per offending include
@@ -29,6 +31,8 @@ ANYWHERE = {'resources'}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # The folder under units/ that every family may use; every other folder there is one family's.
 SYSEX_HOME = 'sysex_common'
+# The unit layer inside device/: only its own files include it.
+UNIT_LAYER = 'device/avocet'
 
 
 def includes(path):
@@ -84,6 +88,22 @@ def check_families(root):
     return faults
 
 
+def check_unit_layer(root):
+    """No file of device/ outside device/avocet/ includes anything of device/avocet/."""
+    device = os.path.join(root, 'device')
+    faults = []
+    for path in sources(device):
+        rel = os.path.relpath(path, root).replace(os.sep, '/')
+        if rel.startswith(UNIT_LAYER + '/'):
+            continue
+        for number, include in includes(path):
+            if include.startswith(UNIT_LAYER + '/'):
+                faults.append(f'{rel}:{number}: {os.path.dirname(rel)}/ includes "{include}" from the unit layer '
+                              f'{UNIT_LAYER}/; declare what it needs in its own folder and let the unit layer '
+                              f'implement it')
+    return faults
+
+
 def check(root):
     faults = []
     for layer, allowed in sorted(BELOW.items()):
@@ -93,7 +113,7 @@ def check(root):
                 if target in BELOW and target not in allowed and target not in ANYWHERE:
                     rel = os.path.relpath(path, root)
                     faults.append(f'{rel}:{number}: {layer}/ includes "{include}" from {target}/')
-    return faults + check_families(root)
+    return faults + check_unit_layer(root) + check_families(root)
 
 
 def main(argv):

@@ -1,5 +1,7 @@
 #include "device/avocet/AvocetBankFiles.h"
 
+#include "device/pages/BankFileListBox.h"
+
 bool AvocetBankFiles::IsValidTypedName(std::string_view name)
 {
     static constexpr std::string_view kAllowed =
@@ -30,8 +32,7 @@ bool AvocetBankFiles::JoinInFolder(std::string_view folder, std::string_view nam
 
 std::string AvocetBankFiles::StripSuffix(std::string_view name)
 {
-    const size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+    return BankFileListBox::StripSuffix(name);
 }
 
 std::string AvocetBankFiles::InvalidNameMessage(std::string_view name)

@@ -3,7 +3,9 @@
 
 #include "comm/sync/FaderAssignment.h"
 #include "device/AlgoBall.h"
+#include "device/avocet/AvocetRoutingPage.h"
 #include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetUnitEnginePage.h"
 #include "device/events/RecallEvent.h"
 #include "platform/posix/Mutex.h"
 #include "ui/ThemeWords.h"
@@ -57,6 +59,21 @@ const char* AvocetDevice::GetAlgorithmName(int32_t algorithm)
     if (algorithm >= 1 && algorithm <= 8)
         return kNames[algorithm - 1];
     return "Empty";
+}
+
+AvocetDevice::ResetLook AvocetDevice::GetResetLook(int32_t reset, bool remoteLock, int32_t engine)
+{
+    const AvocetUnitEnginePage::StateLook look = AvocetUnitEnginePage::LookOf(reset, remoteLock, engine);
+    ResetLook out;
+    out.led = look.led;
+    out.amberBoth = look.amberBoth;
+    out.active = look.active;
+    return out;
+}
+
+std::string AvocetDevice::FitEngineText(const std::string& text, int32_t width, const Font* font)
+{
+    return AvocetRouteIOBlock::FitLabel(text, width, font);
 }
 
 int32_t AvocetDevice::StepEventNumber(int32_t, int32_t number, int32_t step)

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetFaderSelector.h"
+#include "device/loudness/GaugeUnitEngines.h"
 #include "device/widgets/ClockDisplay.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -14,7 +15,7 @@ class AvocetSyncTask;
 
 // The device ball of the newer unit families. The families answer the virtual operations below
 // from their own tables; the shared pages (engine, library, bank) ask them. UI thread only.
-class AvocetDevice : public DeviceBaseBall {
+class AvocetDevice : public DeviceBaseBall, public GaugeBase::GaugeUnitEngines {
 public:
     static constexpr int32_t STATUS_BAR_HEIGHT = 60;
     static constexpr int32_t PAGE_TOP = STATUS_BAR_HEIGHT + 2;   // the page area's top in the ball
@@ -55,6 +56,11 @@ public:
     void RedrawFaderSelector() override;
     void GetFaderParam(int fader, FaderAssignment& assignment) override;
 
+    // GaugeUnitEngines (with GetEngineCount and GetEditor below): the reset look of the unit's
+    // engine pages and the routing page's shortened labels.
+    ResetLook GetResetLook(int32_t reset, bool remoteLock, int32_t engine) override;
+    std::string FitEngineText(const std::string& text, int32_t width, const Font* font) override;
+
     // The families' operations, with their neutral base values.
     virtual bool IsChannelEnabled(int channel) { (void)channel; return false; }
     virtual const char* GetChannelLabel(int label) { (void)label; return nullptr; }
@@ -64,9 +70,9 @@ public:
     virtual uint16_t GetSelectedPreset() { return 0; }
     virtual void SetSelectedGroup(int32_t group) { (void)group; }
     virtual void SetSelectedPreset(uint16_t number) { (void)number; }
-    virtual int32_t GetEngineCount() { return 0; }
+    int32_t GetEngineCount() override { return 0; }
     virtual AlgoBall* GetSelectedEditor() { return GetEditor(m_selectedEngine); }
-    virtual AlgoBall* GetEditor(int32_t engine) { (void)engine; return nullptr; }
+    AlgoBall* GetEditor(int32_t engine) override { (void)engine; return nullptr; }
     virtual void InitChannels() {}
     virtual int32_t GetChannelCount() { return 0; }
     virtual int32_t GetStatusParamId();

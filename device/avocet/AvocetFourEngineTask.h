@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetUnitTask.h"
+#include "device/loudness/GaugeRadarLink.h"
 
 #include <cstdint>
 #include <span>
@@ -11,7 +12,7 @@
 //
 // The store has one word per id: every group of an engine views the engine's block, the system
 // group holds control and status ids. Threads: as AvocetSyncTask.
-class AvocetFourEngineTask : public AvocetUnitTask {
+class AvocetFourEngineTask : public AvocetUnitTask, public GaugeBase::GaugeRadarLink {
 public:
     // The stages in the order they run; a family may number them from REQ_SCENE_EDIT on one
     // higher (Rules::stageGap), so m_requestStage holds the family's number.
@@ -52,7 +53,7 @@ public:
     void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
 
     // Locked: RequestRadarHistory of a loudness-meter instance (kind 5 the first, any other the second).
-    bool RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count);
+    bool RequestGaugeRadarHistoryData(int engineKind, int32_t first, int32_t count) override;
 
 
     // The family's number of a stage, and the stage of a family number (-1 for none).

@@ -1,11 +1,11 @@
 #include "device/loudness/UnitGaugeBall.h"
 
+#include "comm/sync/ParamAddress.h"
+#include "comm/sync/SyncBaseTask.h"
 #include "device/DeviceBaseBall.h"
 #include "device/DeviceHost.h"
-#include "device/avocet/AvocetDevice.h"
-#include "device/avocet/AvocetFourEngineTask.h"
-#include "device/avocet/AvocetRoutingPage.h"
-#include "device/avocet/AvocetUnitEnginePage.h"
+#include "device/loudness/GaugeRadarLink.h"
+#include "device/loudness/GaugeUnitEngines.h"
 #include "device/loudness/GaugeUnits.h"
 #include "device/loudness/UnitGaugeGroup.h"
 #include "device/params/Param.h"
@@ -19,7 +19,6 @@
 
 using namespace GaugeBase;
 using G = UnitGaugeGroup;
-using Task = AvocetFourEngineTask;
 
 namespace {
 
@@ -33,8 +32,8 @@ constexpr int32_t TRUE_PEAK_OFFSET = 406;   // a channel's true-peak meter, from
 constexpr int16_t UNITS_PER_DB = 10;
 constexpr UiColor AMBER = 0x00B8E0;
 constexpr UiColor RESET_LED = 0xFF6450;
-constexpr uint8_t SYSTEM = Task::PRESET_SYSTEM;
-constexpr uint8_t SYSTEM_GROUP = Task::SYSTEMGROUP_GENERAL;
+constexpr uint8_t SYSTEM = PRESET_SYSTEM;
+constexpr uint8_t SYSTEM_GROUP = SYSTEMGROUP_GENERAL;
 // The id bases of engines 1 to 4; an engine's preset name starts one above.
 constexpr int32_t ENGINE_BASES[UnitGaugeBall::ENGINES] = {318, 456, 192, 255};
 constexpr int32_t FADER_PAGE_1[6] = {G::LOUDNESS_UNIT, G::LU_REFERENCE, G::LOW_LEVEL_BELOW,
@@ -96,9 +95,10 @@ std::string UnitGaugeBall::EngineBlock::Label()
 
 std::string UnitGaugeBall::EngineBlock::AlgorithmLine()
 {
-    auto* unit = dynamic_cast<AvocetDevice*>(FindDeviceBall(this));
+    DeviceBaseBall* device = FindDeviceBall(this);
+    auto* unit = dynamic_cast<GaugeUnitEngines*>(device);
     AlgoBall* editor = unit ? unit->GetEditor(Tag()) : nullptr;
-    const char* name = editor && editor->m_ParamGroup != 0 ? unit->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
+    const char* name = editor && editor->m_ParamGroup != 0 ? device->GetAlgorithmName(editor->m_ParamGroup) : nullptr;
     return name ? name : "";
 }
 
@@ -109,13 +109,14 @@ std::string UnitGaugeBall::EngineBlock::PresetLine()
     if (!device || e < 0 || e >= ENGINES || AlgorithmLine().empty())
         return "";
     const int32_t first = ENGINE_BASES[e] + 1;
-    return device->GetParamString(static_cast<uint8_t>(Task::PRESET_ENGINE_1 + e), ENGINE_GENERAL, first,
+    return device->GetParamString(static_cast<uint8_t>(PRESET_ENGINE_1 + e), ENGINE_GENERAL, first,
                                   first + 7);
 }
 
 std::string UnitGaugeBall::EngineBlock::FitPreset(const std::string& text, int32_t width, const Font* font)
 {
-    return AvocetRouteIOBlock::FitLabel(text, width, font);
+    auto* unit = dynamic_cast<GaugeUnitEngines*>(FindDeviceBall(this));
+    return unit ? unit->FitEngineText(text, width, font) : GaugeEngineBlock::FitPreset(text, width, font);
 }
 
 // ---- descriptor fields ----
@@ -356,7 +357,7 @@ bool UnitGaugeBall::RadarMeterPage::Notify(UiNotify code, UiBall* sender, intptr
 // ---- the editor ----
 
 UnitGaugeBall::UnitGaugeBall(int32_t engine, const Family& family)
-    : AlgoGaugeBaseBall(engine, static_cast<uint8_t>(Task::PRESET_ENGINE_1 + engine), family.group),
+    : AlgoGaugeBaseBall(engine, static_cast<uint8_t>(PRESET_ENGINE_1 + engine), family.group),
       m_family(family),
       m_idBase(family.idBases ? family.idBases[(engine - METER_ENGINE_FIRST) & 1] : G::BaseOf(engine)),
       m_map(family.mapOf ? family.mapOf(engine) : MapOf(engine))
@@ -432,7 +433,7 @@ bool UnitGaugeBall::Attach(UiBall* parent)
     m_radar.SetIdMap(m_map);
 
     if (m_family.engineBlocks) {
-        auto* unit = dynamic_cast<AvocetDevice*>(device);
+        auto* unit = dynamic_cast<GaugeUnitEngines*>(device);
         m_engineCount = std::clamp(unit ? unit->GetEngineCount() : ENGINES, 1, ENGINES);
         ok = GaugeEngineBlock::Place(m_blocks, m_engineCount, this) && ok;
         ok = m_sections.CreateAll({static_cast<uint8_t>(m_LevelMeterModule), m_InMeterBase, TRUE_PEAK_OFFSET},
@@ -499,8 +500,12 @@ void UnitGaugeBall::RefreshButtons()
 {
     const bool locked = SystemValue(m_family.remoteLock) != 0;
     if (m_reset.IsVisible()) {
-        const AvocetUnitEnginePage::StateLook look = AvocetUnitEnginePage::LookOf(SystemValue(m_family.resetting), locked,
-                                                                                  m_EngineIndex);
+        // Without the unit's rule no reset covers this engine.
+        auto* unit = dynamic_cast<GaugeUnitEngines*>(GetDevice());
+        GaugeUnitEngines::ResetLook look;
+        look.active = !locked;
+        if (unit)
+            look = unit->GetResetLook(SystemValue(m_family.resetting), locked, m_EngineIndex);
         m_reset.SetLed(look.led);
         m_reset.SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
         m_reset.SetInactive(!look.active);
@@ -548,7 +553,7 @@ bool UnitGaugeBall::Tick(uint32_t count, uint32_t now)
     if (DeviceBaseBall* device = GetDevice()) {
         bool changed = false;
         for (int e = 0; e < ENGINES; ++e) {
-            const uint32_t stamp = device->GetEngineChangeStamp(static_cast<uint8_t>(Task::PRESET_ENGINE_1 + e));
+            const uint32_t stamp = device->GetEngineChangeStamp(static_cast<uint8_t>(PRESET_ENGINE_1 + e));
             changed = changed || stamp != m_engineStamps[e];
             m_engineStamps[e] = stamp;
         }
@@ -584,8 +589,8 @@ void UnitGaugeBall::SetReset(bool on)
 bool UnitGaugeBall::RequestRadarHistory(int32_t first, int32_t count)
 {
     DeviceBaseBall* device = GetDevice();
-    auto* task = dynamic_cast<AvocetFourEngineTask*>(device ? device->GetSyncTask() : nullptr);
-    return task && task->RequestGaugeRadarHistoryData(m_DynMeterModule, first, count);
+    auto* link = dynamic_cast<GaugeRadarLink*>(device ? device->GetSyncTask() : nullptr);
+    return link && link->RequestGaugeRadarHistoryData(m_DynMeterModule, first, count);
 }
 
 bool UnitGaugeBall::IsResetting()

@@ -1,15 +1,15 @@
 #include "device/loudness/UnitGaugeGroup.h"
 
+#include "comm/sync/ParamAddress.h"
 #include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetParamGroupEngGeneral.h"
-#include "device/avocet/AvocetRowLimit.h"
 #include "device/params/Param.h"
+#include "device/params/ParamRowLimit.h"
 
 using GaugeParamTexts::Printed;
 using GaugeParamTexts::PrintedInt;
 
 UnitGaugeGroup::UnitGaugeGroup(int engine, uint8_t group, std::span<const ParamRow> rows, const char* className)
-    : ParamTableGroup(AvocetParamGroupEngGeneral::TypeOf(engine == 3 ? 3 : 2), group, rows, ParamSuffixRule{},
+    : ParamTableGroup(static_cast<uint8_t>(PRESET_ENGINE_1 + (engine == 3 ? 3 : 2)), group, rows, ParamSuffixRule{},
                       BaseOf(engine)),
       m_minCaller(std::string(className) + "::GetParamMin()"), m_maxCaller(std::string(className) + "::GetParamMax()")
 {
@@ -40,10 +40,10 @@ std::string UnitGaugeGroup::GetValueText(DeviceBaseBall* device, const Param* pa
 
 int32_t UnitGaugeGroup::GetParamMin(DeviceBaseBall* device, int32_t id)
 {
-    return AvocetRowLimit(*this, device, id, false, m_minCaller.c_str());
+    return ParamRowLimit(*this, device, id, false, m_minCaller.c_str());
 }
 
 int32_t UnitGaugeGroup::GetParamMax(DeviceBaseBall* device, int32_t id)
 {
-    return AvocetRowLimit(*this, device, id, true, m_maxCaller.c_str());
+    return ParamRowLimit(*this, device, id, true, m_maxCaller.c_str());
 }

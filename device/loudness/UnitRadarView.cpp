@@ -1,9 +1,10 @@
 #include "device/loudness/UnitRadarView.h"
 
+#include "comm/sync/SyncBaseTask.h"
 #include "device/AlgoBall.h"
 #include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetFourEngineTask.h"
 #include "device/loudness/AlgoGaugeBaseBall.h"
+#include "device/loudness/GaugeRadarLink.h"
 #include "device/loudness/GaugeUnits.h"
 #include "device/loudness/UnitGaugeBall.h"
 #include "platform/posix/SysLog.h"
@@ -80,8 +81,8 @@ bool UnitRadarView::RequestHistory(int32_t first, int32_t count)
 {
     if (auto* editor = dynamic_cast<UnitGaugeBall*>(m_editor))
         return editor->RequestRadarHistory(first, count);
-    auto* task = dynamic_cast<AvocetFourEngineTask*>(m_device ? m_device->GetSyncTask() : nullptr);
-    return task && task->RequestGaugeRadarHistoryData(m_module, first, count);
+    auto* link = dynamic_cast<GaugeRadarLink*>(m_device ? m_device->GetSyncTask() : nullptr);
+    return link && link->RequestGaugeRadarHistoryData(m_module, first, count);
 }
 
 bool UnitRadarView::Moved(int meter, uint32_t& stamp)

@@ -1,7 +1,5 @@
 #include "device/pages/BankFileListBox.h"
 
-#include "device/avocet/AvocetBankFiles.h"
-
 #include <algorithm>
 
 void BankFileListBox::SetFiles(const std::vector<std::string>& names, bool newFileRow)
@@ -33,7 +31,13 @@ std::string BankFileListBox::GetItemText(int32_t row)
     if (!m_shownSuffix.empty() && name->size() > m_shownSuffix.size()
         && name->compare(name->size() - m_shownSuffix.size(), m_shownSuffix.size(), m_shownSuffix) == 0)
         return name->substr(0, name->size() - m_shownSuffix.size());
-    return AvocetBankFiles::StripSuffix(*name);
+    return StripSuffix(*name);
+}
+
+std::string BankFileListBox::StripSuffix(std::string_view name)
+{
+    const size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 int32_t BankFileListBox::WholeRows(int32_t height)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A bank page's file list: the folder's names in the order given, the "<New file>" row first in a
@@ -21,6 +22,9 @@ public:
     // A file row shows its name less this suffix when it ends in it (none: less its extension).
     void SetShownSuffix(const std::string& suffix) { m_shownSuffix = suffix; }
 
+    // `name` without its suffix (the text from the last '.' on; a name starting with its only
+    // '.' keeps it), as a file row shows it.
+    static std::string StripSuffix(std::string_view name);
     // The height of the whole rows that fit in `height`.
     static int32_t WholeRows(int32_t height);
 

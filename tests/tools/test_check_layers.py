@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check passes on the real tree and fails on a made-up tree with a wrong include or a
-family reading another family's folder."""
+"""The layer check passes on the real tree and fails on a made-up tree with a wrong include, a kit
+of device/ reading the unit layer device/avocet/, or a family reading another family's folder."""
 import os
 import subprocess
 import sys
@@ -54,6 +54,27 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(result.returncode != 0, fails, result.stdout)
                 if fails:
                     self.assertIn(path + ':2:', result.stdout)
+
+    def test_unit_layer(self):
+        cases = [
+            # name, file, include, fails
+            ('the loudness kit reading the unit layer', 'device/loudness/A.cpp', 'device/avocet/AvocetDevice.h', True),
+            ('the pages kit reading the unit layer', 'device/pages/B.h', 'device/avocet/AvocetBankFiles.h', True),
+            ('the framework reading the unit layer', 'device/C.cpp', 'device/avocet/AvocetUnitTask.h', True),
+            ('the unit layer using a kit', 'device/avocet/D.cpp', 'device/loudness/GaugeRadarLink.h', False),
+            ('the unit layer using itself', 'device/avocet/pages/E.cpp', 'device/avocet/AvocetDevice.h', False),
+            ('a family using the unit layer', 'units/heron/F.cpp', 'device/avocet/AvocetUnitEnginePage.h', False),
+            ('a kit named like the unit layer', 'device/loudness/G.cpp', 'device/avocet_kit/H.h', False),
+        ]
+        for name, path, include, fails in cases:
+            with self.subTest(name):
+                root = tree({path: f'#pragma once\n#include "{include}"\n'})
+                result = run(root)
+                self.assertEqual(result.returncode != 0, fails, result.stdout)
+                if fails:
+                    self.assertIn(path + ':2:', result.stdout)
+                    self.assertIn('unit layer', result.stdout)
+                    self.assertEqual(len(result.stdout.strip().splitlines()), 2, result.stdout)
 
     def test_family_folders(self):
         sysex_user = {'units/wren_finch/WrenBall.h': '#pragma once\n#include "units/sysex_common/SysExTwinBall.h"\n'}
