@@ -47,13 +47,7 @@ class CheckLayers(unittest.TestCase):
             ('ui embedding resources', 'ui/L.cpp', 'resources/ResourceTable.h', False),
             ('a system header', 'platform/M.cpp', 'stdio.h', False),
         ]
-        for name, path, include, fails in cases:
-            with self.subTest(name):
-                root = tree({path: f'#pragma once\n#include "{include}"\n'})
-                result = run(root)
-                self.assertEqual(result.returncode != 0, fails, result.stdout)
-                if fails:
-                    self.assertIn(path + ':2:', result.stdout)
+        self.check([(name, path, include, {}, '' if fails else None) for name, path, include, fails in cases])
 
     def test_unit_layer(self):
         cases = [
@@ -66,15 +60,8 @@ class CheckLayers(unittest.TestCase):
             ('a family using the unit layer', 'units/heron/F.cpp', 'device/avocet/AvocetUnitEnginePage.h', False),
             ('a kit named like the unit layer', 'device/loudness/G.cpp', 'device/avocet_kit/H.h', False),
         ]
-        for name, path, include, fails in cases:
-            with self.subTest(name):
-                root = tree({path: f'#pragma once\n#include "{include}"\n'})
-                result = run(root)
-                self.assertEqual(result.returncode != 0, fails, result.stdout)
-                if fails:
-                    self.assertIn(path + ':2:', result.stdout)
-                    self.assertIn('unit layer', result.stdout)
-                    self.assertEqual(len(result.stdout.strip().splitlines()), 2, result.stdout)
+        self.check([(name, path, include, {}, 'unit layer' if fails else None) for name, path, include, fails in cases],
+                   alone=True)
 
     def test_family_folders(self):
         sysex_user = {'units/wren_finch/WrenBall.h': '#pragma once\n#include "units/sysex_common/SysExTwinBall.h"\n'}
@@ -96,15 +83,21 @@ class CheckLayers(unittest.TestCase):
             ('a family using device/avocet/', 'units/plover/I.cpp', 'device/avocet/AvocetProcessingNames.h', {}, None),
             ('the frame reading a family', 'mainframe/J.cpp', 'units/heron/HeronBall.h', {}, None),
         ]
-        for name, path, include, others, home in cases:
+        self.check(cases, alone=True)
+
+    def check(self, cases, alone=False):
+        """Each case: name, the file, its include, other files of the tree, and a text of the finding
+        (None: the tree passes). A finding names the file's line; `alone`: it is the only one."""
+        for name, path, include, others, says in cases:
             with self.subTest(name):
                 root = tree({path: f'#pragma once\n#include "{include}"\n', **others})
                 result = run(root)
-                self.assertEqual(result.returncode != 0, home is not None, result.stdout)
-                if home:
+                self.assertEqual(result.returncode != 0, says is not None, result.stdout)
+                if says is not None:
                     self.assertIn(path + ':2:', result.stdout)
-                    self.assertIn(home, result.stdout)
-                    self.assertEqual(len(result.stdout.strip().splitlines()), 2, result.stdout)
+                    self.assertIn(says, result.stdout)
+                    if alone:
+                        self.assertEqual(len(result.stdout.strip().splitlines()), 2, result.stdout)
 
 
 if __name__ == '__main__':
