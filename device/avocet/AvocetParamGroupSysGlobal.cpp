@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,10 @@ constexpr int32_t SCENE_NAME_CHARS = 8;
 constexpr int32_t RESET_FIRST = 10, RESET_LAST = 18;
 constexpr const char* const kIdleActive[] = {"Idle", "Active"};
 constexpr const char* const kIdleReset[] = {"Idle", "Reset"};
+constexpr const char* const kResetEngines[] = {
+    "Reset M1", "Reset M2", "Reset M1 & M2", "Reset E1", "Reset E2", "Reset E1 & E2", "Reset E1 & M1",
+    "Reset E2 & M2", "Reset E1, E2, M1, & M2",
+};
 
 // Ids whose minimum is asked of the I/O rows: unnamed and read-only status words among them.
 bool AsksIoMinimum(const AvocetParamGroupSysGlobal::Ids& ids, int32_t id)
@@ -166,6 +172,56 @@ std::string AvocetParamGroupSysGlobal::ProcessingText(DeviceBaseBall* device, co
     return ParamTableGroup::GetValueText(device, param, value);
 }
 
+std::optional<std::string> AvocetParamGroupSysGlobal::UnitText(const Family& family, DeviceBaseBall* device,
+                                                                int32_t id, int32_t value)
+{
+    const auto p = [device](int32_t paramId) { return device->GetParamValue(TYPE, GROUP, paramId); };
+    const Ids& ids = family.ids;
+    const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2
+    if (id == ids.timeZone)
+        return FormatTimeZone(value);
+    if (id == ids.timeZone + 1)
+        return Printf(value == 1 ? "%i Hour" : "%i Hours", value, 0);
+    if (id == 13)
+        return dualScene ? std::optional<std::string>("-") : std::nullopt;
+    if (id == 27)
+        return SceneBankText(p(12), value);
+    if (id == 30)
+        return dualScene || p(13) == 0 ? "-" : EngineFunctionText(2, value);
+    if (id == 31)
+        return EngineFunctionText(p(14), value);
+    if (id == ids.serialNumber)
+        return std::to_string(static_cast<uint32_t>(value));
+    if (id == ids.currentProcessing)
+        return p(33) == 0 || dualScene || p(13) == 0 ? std::optional<std::string>("-") : std::nullopt;
+    if (id == ids.resetting) {
+        if (p(34) == 0)
+            return "-";
+        if (value >= RESET_FIRST && value <= RESET_LAST)
+            return (family.resetTexts ? family.resetTexts : kResetEngines)[value - RESET_FIRST];
+        return value < RESET_FIRST ? std::optional<std::string>("Idle") : std::nullopt;
+    }
+    if (id == ids.sceneStatus)
+        return SceneStatusText(p(32) != 0, p(12), value);
+    if (id == ids.engineStatus) {
+        if (dualScene || p(13) == 0 || p(33) == 0)
+            return "-";
+        return Pick(family.engineStates.empty() ? std::span<const char* const>(kIdleActive) : family.engineStates,
+                    value);
+    }
+    if (id == ids.resetStatus)
+        return p(34) == 0 ? "-" : Pick(kIdleReset, value);
+    if (id == ids.net && id >= 0) {
+        if (p(ids.frameIdentification) != 0)
+            return "LED blinking";
+        if (value != 1)
+            return std::nullopt;
+        const int32_t controllers = p(ids.controllers);
+        return controllers == 1 ? "This Helm" : Printf("%i Helms/Apps", controllers, 0);
+    }
+    return std::nullopt;
+}
+
 std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, const Param* param, int32_t value)
 {
     if (!param || !device)
@@ -173,26 +229,18 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
     const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
     const Ids& ids = m_family.ids;
     const bool bypassed = p(ids.bypass) != 0;
-    const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2
     const int32_t id = param->GetId();
-    if (id == ids.timeZone)
-        return FormatTimeZone(value);
-    if (id == ids.timeZone + 1)
-        return Printf(value == 1 ? "%i Hour" : "%i Hours", value, 0);
-    const bool gpiReset = m_family.resetAndLogging;
+    // Without the reset and logging GPIs their words are I/O words.
+    if (!m_family.resetAndLogging
+        && (id == 31 || id == ids.resetting || id == 2045 || id == ids.resetStatus || id == 2058))
+        return IoText(device, param, value);
+    if (std::optional<std::string> text = UnitText(m_family, device, id, value))
+        return *std::move(text);
+    if (id == 13 || id == ids.resetting)
+        return ParamTableGroup::GetValueText(device, param, value);
+    if (id == ids.currentProcessing)
+        return ProcessingText(device, param, value);
     switch (id) {
-    case 13:
-        return dualScene ? "-" : ParamTableGroup::GetValueText(device, param, value);
-    case 27:
-        return SceneBankText(p(12), value);
-    case 30:
-        if (dualScene || p(13) == 0)
-            return "-";
-        return EngineFunctionText(2, value);
-    case 31:
-        return gpiReset ? EngineFunctionText(p(14), value) : IoText(device, param, value);
-    case 2003:
-        return std::to_string(static_cast<uint32_t>(value));
     case 2026:
         if (bypassed)
             return "Bypassed";
@@ -226,42 +274,13 @@ std::string AvocetParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, cons
         return p(32) != 0 ? device->GetParamString(SCENE_TYPE, 0, ids.sceneNameFirst,
                                                    ids.sceneNameFirst + SCENE_NAME_CHARS - 1)
                           : "-";
-    case 2043:
-        if (p(33) == 0 || dualScene || p(13) == 0)
-            return "-";
-        return ProcessingText(device, param, value);
-    case 2044:
-        if (!gpiReset)
-            return IoText(device, param, value);
-        if (p(34) == 0)
-            return "-";
-        if (value >= RESET_FIRST && value <= RESET_LAST)
-            return m_family.resetTexts[value - RESET_FIRST];
-        return value < RESET_FIRST ? "Idle" : ParamTableGroup::GetValueText(device, param, value);
     case 2045:
-        if (!gpiReset)
-            return IoText(device, param, value);
         if (p(35) == 0 || value == 0)
             return "-";
         return ParamTableGroup::GetValueText(device, param, value);
     case 2052:
         return TemperatureText(value);
-    case 2055:
-        return SceneStatusText(p(32) != 0, p(12), value);
-    case 2056:
-        if (dualScene || p(13) == 0 || p(33) == 0)
-            return "-";
-        return Pick(m_family.engineStates.empty() ? std::span<const char* const>(kIdleActive) : m_family.engineStates,
-                    value);
-    case 2057:
-        if (!gpiReset)
-            return IoText(device, param, value);
-        if (p(34) == 0)
-            return "-";
-        return Pick(kIdleReset, value);
     case 2058:
-        if (!gpiReset)
-            return IoText(device, param, value);
         if (p(35) == 0)
             return "-";
         return value == 0 ? "Idle" : ParamTableGroup::GetValueText(device, param, value);

@@ -2,6 +2,7 @@
 #include "device/params/ParamTableGroup.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -34,14 +35,35 @@ public:
         int32_t sampleRate = 2077;         // AES
         int32_t lock = 2078;
         int32_t aesError = 2091;           // AES: the error word "Sync" (2026) reads
+        // The status words the GPI texts word: the serial number, the current processing and
+        // resetting (GPIs 2 and 3), the GPIs' status words.
+        int32_t serialNumber = 2003;
+        int32_t currentProcessing = 2043;
+        int32_t resetting = 2044;
+        int32_t sceneStatus = 2055;
+        int32_t engineStatus = 2056;
+        int32_t resetStatus = 2057;
+        // "Net": "LED blinking" while the frame identification is on, for 1 the controllers
+        // connected (a word without a row); -1: the unit has no such word.
+        int32_t net = -1;
+        int32_t frameIdentification = 2053;
+        int32_t controllers = -1;
     };
+    // The words of the units whose status words start at 10000 (Ibis, Kestrel), with the time
+    // zone and the controller count where the unit has them.
+    static constexpr Ids StatusWordsFrom10000(int32_t timeZone, int32_t controllers)
+    {
+        return {.timeZone = timeZone, .serialNumber = 10003, .currentProcessing = 10044, .resetting = 10045,
+                .sceneStatus = 10056, .engineStatus = 10057, .resetStatus = 10058, .net = 10026,
+                .frameIdentification = 10054, .controllers = controllers};
+    }
 
     struct Family {
         const char* className;                              // of the minimum's warning line
         std::span<const ParamRow> rows;
         std::span<const ParamRow> ioRows[IO_KINDS];         // SDI, AES
         int32_t oddDetecting;                               // SDI 74's value under which 75 reads "Osprey"
-        const char* const* resetTexts;                      // "Resetting" (2044) values 10..18
+        const char* const* resetTexts;                      // "Resetting" (2044) values 10..18; null: "Reset M1" ..
         bool alertFollowsFailure;                           // "Alert" (2027) reads "Error" while 2010 is 0
         bool silenceWithoutBoard;                           // "Signal" (2028) reads "Silence" before a board too
         Ids ids{};
@@ -79,6 +101,12 @@ public:
     static std::string EngineFunctionText(int32_t function, int32_t value);
     static std::string SceneStatusText(bool sceneGpi, int32_t function, int32_t value);
     static std::string TemperatureText(int32_t value, bool fahrenheit = false);
+    // The texts every unit words alike, in `family`'s numbering: the time zone and daylight saving,
+    // the GPI functions (13, 27, 30, 31), the serial number, the current processing and resetting
+    // while their GPI is off, the resetting texts, the GPIs' status words and "Net". None for
+    // another id, and where the row's (or the family's) text stands.
+    static std::optional<std::string> UnitText(const Family& family, DeviceBaseBall* device, int32_t id,
+                                               int32_t value);
 
 protected:
     // "Current Processing" (2043) once the GPI switch and function allow one: the row's text.

@@ -1,14 +1,21 @@
 #pragma once
 #include "device/params/ParamDef.h"
 #include "device/params/ParamRow.h"
+#include "device/params/ParamRowJoin.h"
+#include "device/params/ParamRowRenumber.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 
-// The system rows the four-engine units (Heron, Plover) share, and their value names indexed by the
-// value itself (one copy per file that uses them: the table checks compare their addresses at
-// compile time). A family replaces the rows it words its own way (ReplaceRows).
+// The system rows the units share, and their value names indexed by the value itself (one copy per
+// file that uses them: the table checks compare their addresses at compile time): the four-engine
+// units' (Heron, Plover; the Osprey's renumbered), the status and clock blocks of the units whose
+// status words start at 10000 (Ibis, Kestrel). A family replaces the rows it words its own way
+// (ReplaceRows, RenumberedRows).
 namespace avocetsys {
+
+constexpr uint8_t SYSTEM_GROUP = 1;   // the system group's own number, for range conditions
 
 constexpr const char* const kFunction12[] = {
     "Off", "2 Presets", "3 Presets", "4 Presets", "7 Presets", "8 Presets",
@@ -46,8 +53,9 @@ constexpr ParamRef kDependants33[] = {{OWN_GROUP, 13}, {OWN_GROUP, 2056}, {OWN_G
 constexpr ParamRef kDependants34[] = {{OWN_GROUP, 14}, {OWN_GROUP, 2057}, {OWN_GROUP, 2044}};
 constexpr ParamRef kDependants35[] = {{OWN_GROUP, 15}, {OWN_GROUP, 2058}, {OWN_GROUP, 2045}};
 
-// The scene, GPI and GPO rows (12..39) of the units whose status words start at 10000 (Ibis,
-// Kestrel): the scene status (10056) and the GPI functions' status words follow them.
+// The scene, GPI and GPO rows (12..39) every unit has. As written they name the status words of the
+// units whose status words start at 10000 (Ibis, Kestrel): the scene status (10056) and the GPI
+// functions' status words follow them; the four-engine units change the rows that name theirs.
 constexpr const char* const kStatusFunction13[] = {
     "Off", "Not Norm./Norm.", "Profile A/B", "Bypass Loudn.", "Bypass Format", "Bypass All",
 };
@@ -85,68 +93,6 @@ constexpr ParamRow kGpiRows[] = {
     Row(37, "SDI", 0, 1),
     Row(38, "SDI", 0, 1),
     Row(39, "SDI", 0, 1),
-};
-
-// The status words of the units whose status words start at 10000 (Ibis, Kestrel), in three
-// blocks around the words a unit has alone (the Kestrel's 10027 and 10032).
-constexpr const char* const kStatusRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
-constexpr const char* const kStatusNet[] = {"Not Connected", "Connected", "Warning", "Error"};
-constexpr const char* const kStatusSync[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
-constexpr ParamRef kStatusDependants10054[] = {{OWN_GROUP, 10026}};
-constexpr ParamRow kStatusVersionRows[] = {
-    Row(10000, "", 0, 0),
-    Row(10001, "", 0, 1),
-    Row(10002, "", 0, 1),
-    Row(10003, "Serial Number", 0, INT32_MAX),
-    Row(10004, "SW Version", 0, 0),
-    Row(10005, "SVN Version", 0, 0),
-    Row(10006, "DSP 1 SW Version", 0, 0),
-    Row(10007, "DSP 1 SVN Version", 0, 0),
-    Row(10008, "DSP 2 SW Version", 0, 0),
-    Row(10009, "DSP 2 SVN Version", 0, 0),
-    Row(10024, "Reset", 0, 0).Discrete(),
-    Row(10025, "Running", 0, 3).Names(kStatusRunning),
-    Row(10026, "Net", 0, 3).Names(kStatusNet),
-};
-constexpr ParamRow kStatusAlarmRows[] = {
-    Row(10028, "Sync", 0, 3).Names(kStatusSync),
-    Row(10029, "Silence", 0, 1).Discrete(),
-    Row(10030, "Loudness Over", 0, 1).Discrete(),
-    Row(10031, "Preset Update", 0, 0).Discrete(),
-};
-constexpr ParamRow kStatusGpiRows[] = {
-    Row(10033, "", 0, 0),
-    Row(10034, "", 0, 0),
-    Row(10035, "GPI 1 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10036, "GPI 2 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10037, "GPI 3 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10038, "GPI 4 Voltage", 0, 6000, FORMAT_THOUSANDTH_VS),
-    Row(10039, "GPI Front Voltage", 0, 0),
-    Row(10040, "GPI IO Voltage", 0, 0),
-    Row(10041, "GPI 5V Voltage", 0, 0),
-    Row(10042, "GPI Temp Voltage", 0, 0),
-    Row(10043, "Current Scene", 0, 16).Discrete(),
-    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
-    Row(10045, "Resetting", 0, 18).Discrete(),
-    Row(10046, "Logging", 0, 0).Discrete(),
-    Row(10047, "", 0, 0).Discrete(),
-    Row(10048, "", 0, 0).Discrete(),
-    Row(10049, "", 0, 0).Discrete(),
-    Row(10050, "", 0, 0).Discrete(),
-    Row(10051, "GPO 1 State", 0, 1).Names(kOpenClosed),
-    Row(10052, "GPO 2 State", 0, 1).Names(kOpenClosed),
-    Row(10053, "Temperature", -2000, 2000),
-    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kStatusDependants10054),
-    Row(10056, "Status", 0, 32).Discrete(),
-    Row(10057, "Status", 0, 1).Discrete(),
-    Row(10058, "Status", 0, 1).Discrete(),
-    Row(10059, "", 0, 0).Discrete(),
-    Row(10062, "", 0, 3).Discrete(),
-    Row(10063, "", 0, 3).Discrete(),
-    Row(10064, "", 0, 3).Discrete(),
-    Row(10065, "", 0, 3).Discrete(),
-    Row(10066, "", 0, 3).Discrete(),
-    Row(10067, "", 0, 3).Discrete(),
 };
 
 constexpr const char* const kDisabledEnabled[] = {"Disabled", "Enabled"};
@@ -322,37 +268,26 @@ constexpr const char* const kFallback[] = {"Halt", "Freewheel"};
 constexpr const char* const kAesSource[] = {"No Lock", "Internal", "SDI", "SPDIF", "AES"};
 
 constexpr ParamRef kDependants74[] = {{OWN_GROUP, 75}};
+// All eight AES sync sources once the board has 16 channels (2012) and the software is above `Version`
+// (2004).
+template <int32_t Version>
+constexpr ParamCondition kSixteenChannelsAfter[2] = {
+    WhenValue(SYSTEM_GROUP, 2012, 1, 1), WhenValue(SYSTEM_GROUP, 2004, Version + 1, INT32_MAX),
+};
+template <int32_t Version>
+constexpr ParamRangeCase kAllSyncSourcesAfter[1] = {{kSixteenChannelsAfter<Version>, Fixed(0), Fixed(7)}};
 
-// The unit's own rows; 13 and 2043 take the family's texts.
-constexpr ParamRow kUnitSystemRows[] = {
+// The four-engine units' own rows: the GPI block naming their status words, then their network
+// and status words; 13 and 2043 take the family's texts.
+constexpr ParamRow kFourEngineGpiChanges[] = {
     Row(12, "Function", 0, 9).Names(kFunction12).Dependants(kDependants12),
     Row(13, "Function", 0, 3).Discrete().Dependants(kDependants13),
-    Row(14, "Function", 0, 3).Names(kFunction14).Dependants(kDependants14),
-    Row(15, "Function", 0, 0).Names(kDash),
-    Row(16, "GPI 1 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(17, "GPI 2 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(18, "GPI 3 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(19, "GPI 4 Lo Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(20, "GPI 1 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(21, "GPI 2 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(22, "GPI 3 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(23, "GPI 4 Hi Threshold", 0, 1000, FORMAT_THOUSANDTH_VS),
-    Row(24, "GPO 1", 0, 3).Names(kGpo),
-    Row(25, "GPO 2", 0, 3).Names(kGpo),
-    Row(26, "Power Warning", 0, 2).Names(kPowerWarning),
-    Row(27, "Scene Bank", 0, 6).Discrete(),
-    Row(28, "Idle State 1", 0, 1).Names(kOpenClosed),
-    Row(29, "Idle State 2", 0, 1).Names(kOpenClosed),
-    Row(30, "Engine", 0, 2).Discrete(),
-    Row(31, "Engine", 0, 2).Discrete(),
     Row(32, "GPI", 0, 1).Dependants(kDependants32),
     Row(33, "GPI", 0, 1).Dependants(kDependants33),
     Row(34, "GPI", 0, 1).Dependants(kDependants34),
     Row(35, "GPI", 0, 1).Dependants(kDependants35),
-    Row(36, "SDI", 0, 1),
-    Row(37, "SDI", 0, 1),
-    Row(38, "SDI", 0, 1),
-    Row(39, "SDI", 0, 1),
+};
+constexpr ParamRow kFourEngineStatusRows[] = {
     Row(595, "IPAddress", 0, 0),
     Row(596, "Subnet mask", 0, 0),
     Row(597, "IPAddress", 0, 0),
@@ -404,6 +339,37 @@ constexpr ParamRow kUnitSystemRows[] = {
     Row(2057, "Status", 0, 1).Discrete(),
     Row(2058, "", 0, 0).Discrete(),
 };
+constexpr auto kUnitSystemRows = JoinRowArrays(ReplaceRows(kGpiRows, kFourEngineGpiChanges), kFourEngineStatusRows);
+
+// The status words of the units whose status words start at 10000 (Ibis, Kestrel), in three
+// blocks around the words a unit has alone (the Kestrel's 10027 and 10032). Most are the
+// four-engine units' status words 8000 (then 8001) higher.
+constexpr const char* const kStatusRunning[] = {"N/A", "OK", "Sys Warning", "Sys Error"};
+constexpr const char* const kStatusNet[] = {"Not Connected", "Connected", "Warning", "Error"};
+constexpr const char* const kStatusSync[] = {"N/A", "All Inputs OK", "Warning", "No Clock"};
+constexpr ParamRef kStatusDependants10054[] = {{OWN_GROUP, 10026}};
+constexpr ParamRow kStatusNetRows[] = {
+    Row(10025, "Running", 0, 3).Names(kStatusRunning),
+    Row(10026, "Net", 0, 3).Names(kStatusNet),
+};
+constexpr auto kStatusVersionRows = JoinRowArrays(RenumberedRows<kFourEngineStatusRows, 2000, 2024, 8000>(),
+                                                  kStatusNetRows);
+constexpr ParamRow kStatusAlarmRows[] = {
+    Row(10028, "Sync", 0, 3).Names(kStatusSync),
+    Row(10029, "Silence", 0, 1).Discrete(),
+    Row(10030, "Loudness Over", 0, 1).Discrete(),
+    Row(10031, "Preset Update", 0, 0).Discrete(),
+};
+constexpr ParamRow kStatusGpiChanges[] = {
+    Row(10044, "Current Processing", 0, 25).Names(kProcessing),
+    Row(10054, "Frame Identification", 0, 6).Names(kFrameId).Dependants(kStatusDependants10054),
+};
+constexpr ParamRow kStatusPortRows[] = {
+    Row(10062, "", 0, 3).Discrete(), Row(10063, "", 0, 3).Discrete(), Row(10064, "", 0, 3).Discrete(),
+    Row(10065, "", 0, 3).Discrete(), Row(10066, "", 0, 3).Discrete(), Row(10067, "", 0, 3).Discrete(),
+};
+constexpr auto kStatusGpiRows =
+    JoinRowArrays(RenumberedRows<kFourEngineStatusRows, 2032, 2058, 8001>(kStatusGpiChanges), kStatusPortRows);
 
 // The SDI board's rows; 74 and 75 take the family's texts.
 constexpr ParamRow kUnitSdiRows[] = {
@@ -465,6 +431,40 @@ constexpr ParamRow kUnitAesRows[] = {
     Row(2086, "AES 11/12", 0, 3).Discrete(),
     Row(2087, "AES 13/14", 0, 3).Discrete(),
     Row(2088, "AES 15/16", 0, 3).Discrete(),
+};
+
+// The clock board of the units with AES, TOS and MADI inputs (the Ibis's one interface, the
+// Kestrel's AES board), in the Ibis's numbering: mute, rate domain, clock and dither.
+constexpr const char* const kMute[] = {"Normal", "Mute"};
+constexpr const char* const kDomain[] = {"Low Rates", "Mid Rates"};
+constexpr const char* const kMadiClockMaster[] = {"External", "Internal"};
+constexpr ParamValueLabel kInternalRates[] = {{2, "44.1 kHz"}, {3, "48 kHz"}, {4, "96 kHz"}, {0, nullptr}};
+constexpr const char* const kMadiSyncSources[] = {
+    "AES 1/2", "AES 3/4", "AES 5/6", "AES 7/8", "AES 9/10", "AES 11/12", "AES 13/14", "AES 15/16", "TOS 1/2", "MADI",
+};
+constexpr ParamValueLabel kFreewheeling[] = {{1, "Audio Unmuted"}, {2, "Audio Muted"}, {0, nullptr}};
+constexpr const char* const kAcceptRate[] = {"Automatic", "44.1 Only", "48 Only", "96 Only"};
+// 96 kHz while the domain (155) is "Mid Rates".
+constexpr ParamCondition kMidRates[] = {WhenNot(SYSTEM_GROUP, 155, 0)};
+constexpr ParamRangeCase kInternalRateRange[] = {{kMidRates, Fixed(2), Fixed(4)}};
+constexpr ParamRangeCase kAcceptRateRange[] = {{kMidRates, Fixed(0), Fixed(3)}};
+constexpr ParamRow kMadiBoardRows[] = {
+    Row(154, "Mute", 0, 1).Names(kMute),
+    Row(155, "Samplerate Domain", 0, 1).Names(kDomain),
+    Row(156, "Clock Master", 0, 1).Names(kMadiClockMaster),
+    Row(157, "Internal Rate", 2, 3).Labels(kInternalRates).Discrete().Ranges(kInternalRateRange),
+    Row(158, "Sync Source", 0, 9).Names(kMadiSyncSources),
+    Row(159, "Clock Freewheeling", 1, 2).Labels(kFreewheeling).Discrete(),
+    Row(160, "Advanced", 0, 1),
+    Row(161, "Ext.Clk. Accept Rate", 0, 2).Names(kAcceptRate).Ranges(kAcceptRateRange),
+    Row(175, "Dither Out 1/2", 0, 4).Names(kDither),
+    Row(176, "Dither Out 3/4", 0, 4).Names(kDither),
+    Row(177, "Dither Out 5/6", 0, 4).Names(kDither),
+    Row(178, "Dither Out 7/8", 0, 4).Names(kDither),
+    Row(179, "Dither Out 9/10", 0, 4).Names(kDither),
+    Row(180, "Dither Out 11/12", 0, 4).Names(kDither),
+    Row(181, "Dither Out 13/14", 0, 4).Names(kDither),
+    Row(182, "Dither Out 15/16", 0, 4).Names(kDither),
 };
 
 // The rates of the units whose status words start at 10000: no 88.2 kHz.

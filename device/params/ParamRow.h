@@ -195,14 +195,17 @@ constexpr ParamRow Row(int32_t id, const char* name, int32_t minimum, int32_t ma
 // `rows` with each row of `changes` in the place of the row of its id: a family's table made from a
 // table several families share.
 template <size_t N, size_t M>
+constexpr std::array<ParamRow, N> ReplaceRows(const std::array<ParamRow, N>& rows, const ParamRow (&changes)[M])
+{
+    std::array<ParamRow, N> out = rows;
+    for (ParamRow& row : out)
+        for (const ParamRow& change : changes)
+            if (change.def.id == row.def.id)
+                row = change;
+    return out;
+}
+template <size_t N, size_t M>
 constexpr std::array<ParamRow, N> ReplaceRows(const ParamRow (&rows)[N], const ParamRow (&changes)[M])
 {
-    std::array<ParamRow, N> out{};
-    for (size_t i = 0; i < N; ++i) {
-        out[i] = rows[i];
-        for (const ParamRow& change : changes)
-            if (change.def.id == rows[i].def.id)
-                out[i] = change;
-    }
-    return out;
+    return ReplaceRows(std::to_array(rows), changes);
 }

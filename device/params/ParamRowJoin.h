@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <type_traits>
 
 // One table made of row blocks in order, so that groups which share a block of rows write it once:
 //     constexpr auto kRows = JoinRows(kSharedRows, kOwnRows);
@@ -14,12 +16,29 @@ constexpr std::array<ParamRow, (N + ...)> JoinRows(const ParamRow (&... blocks)[
     return JoinTables(blocks...);
 }
 
-// The same for blocks that are std::arrays (blocks a constexpr function makes).
-template <size_t... N>
-constexpr std::array<ParamRow, (N + ...)> JoinRowArrays(const std::array<ParamRow, N>&... blocks)
+namespace paramrowjoin {
+template <class T>
+struct RowCount;
+template <size_t N>
+struct RowCount<ParamRow[N]> {
+    static constexpr size_t value = N;
+};
+template <size_t N>
+struct RowCount<std::array<ParamRow, N>> {
+    static constexpr size_t value = N;
+};
+template <class T>
+constexpr size_t ROW_COUNT = RowCount<std::remove_cv_t<T>>::value;
+}  // namespace paramrowjoin
+
+// The same for blocks that are std::arrays (blocks a constexpr function makes), or a mix of both.
+template <class... Blocks>
+constexpr std::array<ParamRow, (paramrowjoin::ROW_COUNT<Blocks> + ...)> JoinRowArrays(const Blocks&... blocks)
 {
-    std::array<ParamRow, (N + ...)> out{};
+    std::array<ParamRow, (paramrowjoin::ROW_COUNT<Blocks> + ...)> out{};
     size_t next = 0;
-    ((std::copy(blocks.begin(), blocks.end(), out.begin() + static_cast<std::ptrdiff_t>(next)), next += N), ...);
+    ((std::copy(std::begin(blocks), std::end(blocks), out.begin() + static_cast<std::ptrdiff_t>(next)),
+      next += paramrowjoin::ROW_COUNT<Blocks>),
+     ...);
     return out;
 }

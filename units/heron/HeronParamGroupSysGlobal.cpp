@@ -13,13 +13,8 @@ constexpr uint8_t ENGINE_2_TYPE = 4;
 constexpr uint8_t ENGINE_GENERAL = 9;
 constexpr int32_t ALGORITHM_HESSONITE = 3;
 
-constexpr const char* const kResets[] = {
-    "Reset M1", "Reset M2", "Reset M1 & M2", "Reset E1", "Reset E2", "Reset E1 & E2",
-    "Reset E1 & M1", "Reset E2 & M2", "Reset E1, E2, M1, & M2",
-};
-
 const AvocetParamGroupSysGlobal::Family kHeron = {
-    "HeronParamGroupSysGlobal", heron::kSystemTable, {heron::kIoTables[0], heron::kIoTables[1]}, 2, kResets, false, true,
+    "HeronParamGroupSysGlobal", heron::kSystemTable, {heron::kIoTables[0], heron::kIoTables[1]}, 2, nullptr, false, true,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/avocet/AvocetParamGroupSysGlobal.h"
 #include "device/avocet/AvocetSyncTask.h"
+#include "device/avocet/AvocetSystemRows.h"
 #include "device/params/Param.h"
 #include "units/kestrel/KestrelCalIds.h"
 #include "units/kestrel/DeviceParamGroupIn.h"
@@ -12,26 +13,25 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <initializer_list>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr uint8_t OUT_TYPE = 4;                 // the output preset type
 constexpr int32_t TEMPERATURE_UNIT = 688;       // of the output group: 1 and above Fahrenheit
 constexpr int32_t CONTROLLERS = 11265;          // controllers and apps connected to the unit; no row
-constexpr int32_t FRAME_ID = 10054;
 constexpr int32_t SOFTWARE = 10004;
 constexpr int32_t NEWER_SOFTWARE = 0x010100;    // software above this one has MADI
 constexpr int32_t CLOCK_MASTER = 193;
 constexpr int32_t SYNC_SOURCE = 195;
-constexpr int32_t SYNC_SOURCES = 10;
+constexpr int32_t SYNC_SOURCES = static_cast<int32_t>(std::size(avocetsys::kMadiSyncSources));
 constexpr int32_t MADI_SOURCE = 9;
 constexpr int32_t AES_ANOMALY = 10102;
 constexpr int32_t INPUT_SLIP = 10104;
 constexpr int32_t MADI_CARD = 10105;
 constexpr int32_t MADI_CHANNELS = 10106;
 constexpr int32_t SUB_PHASE_FIRST = 11232, SUB_PHASE_LAST = 11239;
-constexpr int32_t RESET_FIRST = 10, RESET_LAST = 18;
 
 // Rows named after a channel of the speaker set the input group shows (clamped to the three sets),
 // in that set's format on the output side, that read "Sub" on a subwoofer channel: row first + c is
@@ -46,12 +46,10 @@ struct ShownSetChannelRows {
 // The calibrated speaker sizes.
 constexpr ShownSetChannelRows kSpeakerSizeRows = {kestrel::CalChSize(0), DeviceParamGroupOut::CHANNELS};
 
-constexpr const char* const kResets[] = {
-    "Reset M1", "Reset M2", "Reset M1 & M2", "Reset E1", "Reset E2", "Reset E1 & E2", "Reset E1 & M1",
-    "Reset E2 & M2", "Reset E1, E2, M1, & M2",
-};
-constexpr const char* const kSyncSources[SYNC_SOURCES] = {
-    "AES 1/2", "AES 3/4", "AES 5/6", "AES 7/8", "AES 9/10", "AES 11/12", "AES 13/14", "AES 15/16", "TOS 1/2", "MADI",
+// The texts the Kestrel words as the other units do, in its numbering.
+constexpr AvocetParamGroupSysGlobal::Family kKestrelTexts = {
+    .className = "KestrelParamGroupSysGlobal",
+    .ids = AvocetParamGroupSysGlobal::StatusWordsFrom10000(1736, CONTROLLERS),
 };
 
 }  // namespace
@@ -129,13 +127,11 @@ std::string KestrelParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, con
     if (const int32_t channel = kSpeakerSizeRows.ChannelOf(param->GetId());
         channel >= 0 && kestrel::IsSubChannel(ShownSetFormat(device), channel))
         return "Sub";
-    const auto p = [device](int32_t id) { return device->GetParamValue(TYPE, GROUP, id); };
-    const bool dualScene = p(32) != 0 && p(12) > 5;   // a DUAL scene function occupies GPI 2
-    const auto pick = [value](std::initializer_list<const char*> texts) -> std::string {
-        return value >= 0 && static_cast<size_t>(value) < texts.size() ? texts.begin()[value] : "";
-    };
-    char text[64];
     const int32_t id = param->GetId();
+    if (std::optional<std::string> shared = AvocetParamGroupSysGlobal::UnitText(kKestrelTexts, device, id, value))
+        return *std::move(shared);
+    const auto p = [device](int32_t paramId) { return device->GetParamValue(TYPE, GROUP, paramId); };
+    char text[64];
     if (id >= SUB_PHASE_FIRST && id <= SUB_PHASE_LAST) {
         std::snprintf(text, sizeof text, "%i\xC2\xB0", static_cast<int>(value));
         return text;
@@ -144,34 +140,6 @@ std::string KestrelParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, con
     case 3:
         std::snprintf(text, sizeof text, "%.1f dBV", value / 10.0);
         return text;
-    case 13:
-        return dualScene ? "-" : ParamTableGroup::GetValueText(device, param, value);
-    case 27:
-        return AvocetParamGroupSysGlobal::SceneBankText(p(12), value);
-    case 30:
-        if (dualScene || p(13) == 0)
-            return "-";
-        return pick({"E1", "E2", "E1 & E2"});
-    case 31:
-        return AvocetParamGroupSysGlobal::EngineFunctionText(p(14), value);
-    case 1736:
-        return AvocetParamGroupSysGlobal::FormatTimeZone(value);
-    case 1737:
-        std::snprintf(text, sizeof text, value == 1 ? "%i Hour" : "%i Hours", static_cast<int>(value));
-        return text;
-    case 10003:
-        return std::to_string(static_cast<uint32_t>(value));
-    case 10026:
-        if (p(FRAME_ID) != 0)
-            return "LED blinking";
-        if (value == 1) {
-            const int32_t controllers = p(CONTROLLERS);
-            if (controllers == 1)
-                return "This Helm";
-            std::snprintf(text, sizeof text, "%i Helms/Apps", static_cast<int>(controllers));
-            return text;
-        }
-        break;
     case 10028:
         if (p(IO_BYPASS) != 0)
             return "Bypassed";
@@ -185,29 +153,9 @@ std::string KestrelParamGroupSysGlobal::GetValueText(DeviceBaseBall* device, con
     case 10043:
     case 10046:
         return "-";
-    case 10044:
-        if (p(33) == 0 || dualScene || p(13) == 0)
-            return "-";
-        break;
-    case 10045:
-        if (p(34) == 0)
-            return "-";
-        if (value >= RESET_FIRST && value <= RESET_LAST)
-            return kResets[value - RESET_FIRST];
-        if (value < RESET_FIRST)
-            return "Idle";
-        break;
     case 10053:
         return AvocetParamGroupSysGlobal::TemperatureText(
             value, device->GetParamValue(OUT_TYPE, 0, TEMPERATURE_UNIT) >= 1);
-    case 10056:
-        return AvocetParamGroupSysGlobal::SceneStatusText(p(32) != 0, p(12), value);
-    case 10057:
-        if (dualScene || p(13) == 0 || p(33) == 0)
-            return "-";
-        return pick({"Idle", "Active"});
-    case 10058:
-        return p(34) == 0 ? "-" : pick({"Idle", "Reset"});
     case 10059:
         return p(35) == 0 ? "-" : "Idle";
     default:
@@ -221,8 +169,8 @@ std::string KestrelParamGroupSysGlobal::SyncSourceText(DeviceBaseBall* device, i
     if (source < 0 || source >= SYNC_SOURCES)
         return std::to_string(source);
     if (source == MADI_SOURCE && !IsMadiAvailable(device))
-        return std::string(kSyncSources[source]) + " (N/A)";
-    return kSyncSources[source];
+        return std::string(avocetsys::kMadiSyncSources[source]) + " (N/A)";
+    return avocetsys::kMadiSyncSources[source];
 }
 
 std::string KestrelParamGroupSysGlobal::GetIOValueText(DeviceBaseBall* device, const Param* param, int32_t value)

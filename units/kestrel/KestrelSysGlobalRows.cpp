@@ -66,8 +66,8 @@ constexpr std::array<ParamRow, SYSTEM_ROWS> MakeSystemRows()
 {
     std::array<ParamRow, SYSTEM_ROWS> rows{};
     size_t n = 0;
-    for (const ParamRow& row : JoinRows(kUnitRows, kGpiRows, kSettingRows, kStatusVersionRows, kRemoteRows,
-                                        kStatusAlarmRows, kSpareRows, kStatusGpiRows))
+    for (const ParamRow& row : JoinRowArrays(kUnitRows, kGpiRows, kSettingRows, kStatusVersionRows, kRemoteRows,
+                                             kStatusAlarmRows, kSpareRows, kStatusGpiRows))
         rows[n++] = row;
     rows[n++] = Row(CAL_FIRST, "", 0, INT32_MAX);
     for (int32_t id = CAL_FIRST + 1; id < CAL_CH_FIRST; ++id)
@@ -99,78 +99,41 @@ constexpr ParamRangeCase kProcessingControlRange[] = {{kDetecting20, Fixed(0), F
 constexpr ParamTextCase kProcessingControlTexts[] = {{kDetecting20, kProcessingControl20}};
 constexpr ParamRef kDependants206[] = {{OWN_GROUP, 207}};
 
-constexpr ParamRow kSdiRows[] = {
-    Row(191, "", 0, 0),
-    Row(192, "Bypass Option", 0, 1).Names(kDisabledEnabled),
-    Row(194, "Clock Mode HD/3G", 0, 1).Names(kClockModeHd),
-    Row(195, "Audio Groups", 0, 5).Names(kAudioGroups),
-    Row(196, "Audio Out Groups", 0, 6).Names(kAudioOutGroups),
+// The SDI board's rows are the four-engine units' 132 higher (status 8009 higher), with the
+// Kestrel's own detection, processing control and rates.
+constexpr ParamRow kOwnSdiRows[] = {
     Row(197, "Stream 3G LevelB", 0, 1).Names(kStreams),
-    Row(198, "Rate Detect Mode", 0, 3).Names(kRateDetect),
-    Row(199, "", 0, 0),
-    Row(200, "Dither Out 1/2", 0, 4).Names(kDither),
-    Row(201, "Dither Out 3/4", 0, 4).Names(kDither),
-    Row(202, "Dither Out 5/6", 0, 4).Names(kDither),
-    Row(203, "Dither Out 7/8", 0, 4).Names(kDither),
-    Row(204, "SDID (DID:0x45)", 1, 9).Names(kSdid),
-    Row(205, "Extraction Line", 9, 20).Discrete(),
     Row(206, "Detecting", 0, 2).Names(kDetecting).Dependants(kDependants206),
     Row(207, "Processing Control", 0, 3).Names(kProcessingControl).Ranges(kProcessingControlRange)
         .Texts(kProcessingControlTexts),
-    Row(208, "Engines", 0, 2).Names(kEngines),
-    Row(10084, "Source", 0, 2).Names(kSdiSource),
     Row(10085, "Nominal Rate", 0, 15).Names(kStatusRates).Continuous(),
     Row(10086, "Sample Rate", 3, 15).Names(kStatusRates).Continuous(),
-    Row(10087, "Lock", 0, 3).Names(kLock),
-    Row(10090, "Format", 0, 125).Names(kVideoFormats),
-    Row(10091, "SDI Group 1", 0, 1).Discrete(),
-    Row(10092, "SDI Group 2", 0, 1).Discrete(),
-    Row(10093, "SDI Group 3", 0, 1).Discrete(),
-    Row(10094, "SDI Group 4", 0, 1).Discrete(),
-    Row(10098, "Input Status", 0, 18).Labels(kInputStatus).Discrete(),
-    Row(10099, "Current Processing", 0, 12).Names(kCurrentProcessingSdi),
 };
+constexpr auto kSdiRows = JoinRowArrays(RenumberedRows<kUnitSdiRows, 59, 77, 132>(kOwnSdiRows),
+                                        RenumberedRows<kUnitSdiRows, 2075, 2090, 8009>(kOwnSdiRows));
 static_assert(CheckParamTable(kSdiRows, SYS));
 static_assert(std::size(kSdiRows) == SDI_ROWS);
 
 constexpr const char* const kDim[] = {"0 dB", "-6 dB", "-12 dB", "-18 dB"};
 constexpr const char* const kIoMode[] = {"Ana + Digi", "Digi Only"};
-constexpr const char* const kDomain[] = {"Low Rates", "Mid Rates"};
-constexpr const char* const kClockMasterKestrel[] = {"External", "Internal"};
-constexpr ParamValueLabel kInternalRates[] = {{2, "44.1 kHz"}, {3, "48 kHz"}, {4, "96 kHz"}, {0, nullptr}};
-constexpr const char* const kSyncSource[] = {
-    "AES 1/2", "AES 3/4", "AES 5/6", "AES 7/8", "AES 9/10", "AES 11/12", "AES 13/14", "AES 15/16", "TOS 1/2", "MADI",
-};
-constexpr ParamValueLabel kFreewheeling[] = {{1, "Audio Unmuted"}, {2, "Audio Muted"}, {0, nullptr}};
-constexpr const char* const kAcceptRate[] = {"Automatic", "44.1 Only", "48 Only", "96 Only"};
+// The AES board's clock rows are the Ibis's 37 higher; the rate ranges follow 192.
 constexpr ParamCondition kMidRates[] = {WhenNot(SYS, 192, 0)};
 constexpr ParamRangeCase kInternalRateRange[] = {{kMidRates, Fixed(2), Fixed(4)}};
 constexpr ParamRangeCase kAcceptRateRange[] = {{kMidRates, Fixed(0), Fixed(3)}};
-
+constexpr ParamRow kOwnClockRows[] = {
+    Row(191, "", 0, 1),
+    Row(194, "Internal Rate", 2, 3).Labels(kInternalRates).Discrete().Ranges(kInternalRateRange),
+    Row(198, "Ext.Clk. Accept Rate", 0, 2).Names(kAcceptRate).Ranges(kAcceptRateRange),
+};
 constexpr ParamRow kAesBoardRows[] = {
     Row(170, "Dim 1 & 2", 0, 3).Names(kDim),
     Row(171, "Dim 3 & 4", 0, 3).Names(kDim),
     Row(172, "Dim 5 & 6", 0, 3).Names(kDim),
     Row(173, "Dim 7 & 8", 0, 3).Names(kDim),
     Row(176, "I/O Mode", 0, 1).Names(kIoMode),
-    Row(191, "", 0, 1),
-    Row(192, "Samplerate Domain", 0, 1).Names(kDomain),
-    Row(193, "Clock Master", 0, 1).Names(kClockMasterKestrel),
-    Row(194, "Internal Rate", 2, 3).Labels(kInternalRates).Discrete().Ranges(kInternalRateRange),
-    Row(195, "Sync Source", 0, 9).Names(kSyncSource),
-    Row(196, "Clock Freewheeling", 1, 2).Labels(kFreewheeling).Discrete(),
-    Row(197, "Advanced", 0, 1),
-    Row(198, "Ext.Clk. Accept Rate", 0, 2).Names(kAcceptRate).Ranges(kAcceptRateRange),
-    Row(212, "Dither Out 1/2", 0, 4).Names(kDither),
-    Row(213, "Dither Out 3/4", 0, 4).Names(kDither),
-    Row(214, "Dither Out 5/6", 0, 4).Names(kDither),
-    Row(215, "Dither Out 7/8", 0, 4).Names(kDither),
-    Row(216, "Dither Out 9/10", 0, 4).Names(kDither),
-    Row(217, "Dither Out 11/12", 0, 4).Names(kDither),
-    Row(218, "Dither Out 13/14", 0, 4).Names(kDither),
-    Row(219, "Dither Out 15/16", 0, 4).Names(kDither),
 };
-constexpr auto kAesRows = JoinRows(kAesBoardRows, kMadiClockStatusRows);
+constexpr auto kAesRows = JoinRowArrays(kAesBoardRows, RenumberedRows<kMadiBoardRows, 154, 182, 37>(kOwnClockRows),
+                                        kMadiClockStatusRows);
 static_assert(CheckParamTable(kAesRows, SYS));
 static_assert(std::size(kAesRows) == AES_ROWS);
 static_assert(SYSTEM_ROWS + AES_ROWS <= SYSTEM_PARAMS_MAX && SYSTEM_ROWS + SDI_ROWS <= SYSTEM_PARAMS_MAX);

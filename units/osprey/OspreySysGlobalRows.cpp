@@ -41,33 +41,9 @@ constexpr ParamRow kOwnStatusRows[] = {
     Row(2045, "Logging", 0, 0).Names(kDash),
 };
 
-// Rows of the four-engine units' table with ids first..last, renumbered by `shift`.
-constexpr size_t CountRows(std::span<const ParamRow> rows, int32_t first, int32_t last)
-{
-    size_t n = 0;
-    for (const ParamRow& row : rows)
-        n += row.def.id >= first && row.def.id <= last ? 1 : 0;
-    return n;
-}
-template <size_t N>
-constexpr std::array<ParamRow, N> SharedRows(int32_t first, int32_t last, int32_t shift = 0)
-{
-    std::array<ParamRow, N> out{};
-    size_t n = 0;
-    for (const ParamRow& row : kUnitSystemRows) {
-        if (row.def.id < first || row.def.id > last)
-            continue;
-        out[n] = row;
-        out[n].def.id += shift;
-        for (const ParamRow& own : kOwnStatusRows)
-            if (own.def.id == out[n].def.id)
-                out[n] = own;
-        ++n;
-    }
-    return out;
-}
+// The four-engine units' system rows with ids First..Last, moved by Shift, in the Osprey's wording.
 template <int32_t First, int32_t Last, int32_t Shift = 0>
-constexpr auto kShared = SharedRows<CountRows(kUnitSystemRows, First, Last)>(First, Last, Shift);
+constexpr auto kShared = RenumberedRows<kUnitSystemRows, First, Last, Shift>(kOwnStatusRows);
 
 // The Osprey has two GPIs (12..15 its functions, 32 and 33 their switches) and one SDI switch
 // (34); its network words lie 118 lower than the Heron's.
@@ -79,7 +55,7 @@ constexpr ParamRow kOwnFunctionRows[] = {
 constexpr ParamRow kOwnSdiSwitch[] = {Row(34, "SDI", 0, 1)};
 constexpr int32_t NETWORK_SHIFT = 477 - 595;
 
-constexpr auto kSystemRows = JoinRowArrays(std::to_array(kOwnFunctionRows), kShared<15, 33>, std::to_array(kOwnSdiSwitch),
+constexpr auto kSystemRows = JoinRowArrays(kOwnFunctionRows, kShared<15, 33>, kOwnSdiSwitch,
                                            kShared<595, 600, NETWORK_SHIFT>, kShared<2000, 2058>);
 static_assert(CheckParamTable(kSystemRows, SYS));
 static_assert(std::size(kSystemRows) == SYSTEM_ROWS);
@@ -92,73 +68,24 @@ constexpr const char* const kDetecting[] = {"Off", "Any SMPTE2020", "Ch. Mode 2/
 constexpr const char* const kProcessingControl[] = {"Off", "Bypass Format"};
 constexpr ParamRef kDependants54[] = {{OWN_GROUP, 55}};
 
-constexpr ParamRow kSdiRows[] = {
-    Row(39, "", 0, 0),
-    Row(40, "Bypass Option", 0, 1).Names(kDisabledEnabled),
-    Row(42, "Clock Mode HD/3G", 0, 1).Names(kClockModeHd),
+// The boards' rows are the four-engine units' 20 lower (status 10 lower).
+constexpr ParamRow kOwnSdiRows[] = {
     Row(43, "Audio Groups", 0, 1).Names(kAudioGroups).Ranges(kAudioGroupsRange),
     Row(44, "Audio Out Groups", 0, 2).Names(kAudioOutGroups).Ranges(kAudioOutGroupsRange),
     Row(45, "Stream 3G LevelB", 0, 1).Names(kStreams),
-    Row(46, "Rate Detect Mode", 0, 3).Names(kRateDetect),
-    Row(47, "", 0, 0),
-    Row(48, "Dither Out 1/2", 0, 4).Names(kDither),
-    Row(49, "Dither Out 3/4", 0, 4).Names(kDither),
-    Row(50, "Dither Out 5/6", 0, 4).Names(kDither),
-    Row(51, "Dither Out 7/8", 0, 4).Names(kDither),
-    Row(52, "SDID (DID:0x45)", 1, 9).Names(kSdid),
-    Row(53, "Extraction Line", 9, 20).Discrete(),
     Row(54, "Detecting", 0, 2).Names(kDetecting).Dependants(kDependants54),
     Row(55, "Processing Control", 0, 1).Names(kProcessingControl),
-    Row(56, "Engines", 0, 2).Names(kEngines),
-    Row(2065, "Source", 0, 2).Names(kSdiSource),
-    Row(2066, "Nominal Rate", 0, 16).Names(kRates).Continuous(),
-    Row(2067, "Sample Rate", 3, 16).Names(kRates).Continuous(),
-    Row(2068, "Lock", 0, 3).Names(kLock),
-    Row(2071, "Format", 0, 125).Names(kVideoFormats),
-    Row(2072, "SDI Group 1", 0, 1).Discrete(),
-    Row(2073, "SDI Group 2", 0, 1).Discrete(),
-    Row(2074, "SDI Group 3", 0, 1).Discrete(),
-    Row(2075, "SDI Group 4", 0, 1).Discrete(),
-    Row(2079, "Input Status", 0, 18).Labels(kInputStatus).Discrete(),
-    Row(2080, "Current Processing", 0, 12).Names(kCurrentProcessingSdi),
 };
+constexpr auto kSdiRows = JoinRowArrays(RenumberedRows<kUnitSdiRows, 59, 77, -20>(kOwnSdiRows),
+                                        RenumberedRows<kUnitSdiRows, 2075, 2090, -10>());
 static_assert(CheckParamTable(kSdiRows, SYS));
 static_assert(std::size(kSdiRows) == SDI_ROWS);
 
-// 16 channels: the AES board with software new enough; only then are all eight sync sources there.
-constexpr ParamCondition kSixteenChannels[] = {
-    WhenValue(SYS, 2012, 1, 1), WhenValue(SYS, 2004, NEWER_SOFTWARE_VERSION + 1, INT32_MAX),
+constexpr ParamRow kOwnAesRows[] = {
+    Row(43, "Sync Source", 0, 3).Names(kSyncSources).Ranges(kAllSyncSourcesAfter<NEWER_SOFTWARE_VERSION>),
 };
-constexpr ParamRangeCase kSyncSourceRange[] = {{kSixteenChannels, Fixed(0), Fixed(7)}};
-
-constexpr ParamRow kAesRows[] = {
-    Row(39, "", 0, 1),
-    Row(40, "Bypass Option", 0, 1).Names(kDisabledEnabled),
-    Row(41, "Clock Master", 0, 1).Names(kClockMaster),
-    Row(43, "Sync Source", 0, 3).Names(kSyncSources).Ranges(kSyncSourceRange),
-    Row(44, "Clock Fallback", 0, 1).Names(kFallback),
-    Row(45, "Advanced", 0, 1),
-    Row(50, "Dither Out 1/2", 0, 4).Names(kDither),
-    Row(51, "Dither Out 3/4", 0, 4).Names(kDither),
-    Row(52, "Dither Out 5/6", 0, 4).Names(kDither),
-    Row(53, "Dither Out 7/8", 0, 4).Names(kDither),
-    Row(54, "Dither Out 9/10", 0, 4).Names(kDither),
-    Row(55, "Dither Out 11/12", 0, 4).Names(kDither),
-    Row(56, "Dither Out 13/14", 0, 4).Names(kDither),
-    Row(57, "Dither Out 15/16", 0, 4).Names(kDither),
-    Row(2065, "Source", 0, 4).Names(kAesSource),
-    Row(2066, "Nominal Rate", 0, 16).Names(kRates).Continuous(),
-    Row(2067, "Sample Rate", -INT32_MAX, INT32_MAX).Unit("Hz"),
-    Row(2068, "Lock", 0, 3).Names(kLock),
-    Row(2071, "AES 1/2", 0, 3).Discrete(),
-    Row(2072, "AES 3/4", 0, 3).Discrete(),
-    Row(2073, "AES 5/6", 0, 3).Discrete(),
-    Row(2074, "AES 7/8", 0, 3).Discrete(),
-    Row(2075, "AES 9/10", 0, 3).Discrete(),
-    Row(2076, "AES 11/12", 0, 3).Discrete(),
-    Row(2077, "AES 13/14", 0, 3).Discrete(),
-    Row(2078, "AES 15/16", 0, 3).Discrete(),
-};
+constexpr auto kAesRows = JoinRowArrays(RenumberedRows<kUnitAesRows, 59, 77, -20>(kOwnAesRows),
+                                        RenumberedRows<kUnitAesRows, 2075, 2090, -10>());
 static_assert(CheckParamTable(kAesRows, SYS));
 static_assert(std::size(kAesRows) == AES_ROWS);
 static_assert(std::size(kSystemRows) + std::size(kSdiRows) <= SYSTEM_PARAMS_MAX);

@@ -34,14 +34,8 @@ constexpr auto kSdiRows = ReplaceRows(kUnitSdiRows, kOwnSdiRows);
 static_assert(CheckParamTable(kSdiRows, SYS));
 static_assert(std::size(kSdiRows) == SDI_ROWS);
 
-// 16 channels: the AES board with software new enough; only then are all eight sync sources there.
-constexpr ParamCondition kSixteenChannels[] = {
-    WhenValue(SYS, 2012, 1, 1), WhenValue(SYS, 2004, NEWER_SOFTWARE_VERSION + 1, INT32_MAX),
-};
-constexpr ParamRangeCase kSyncSourceRange[] = {{kSixteenChannels, Fixed(0), Fixed(7)}};
-
 constexpr ParamRow kOwnAesRows[] = {
-    Row(63, "Sync Source", 0, 3).Names(kSyncSources).Ranges(kSyncSourceRange),
+    Row(63, "Sync Source", 0, 3).Names(kSyncSources).Ranges(kAllSyncSourcesAfter<NEWER_SOFTWARE_VERSION>),
 };
 constexpr auto kAesRows = ReplaceRows(kUnitAesRows, kOwnAesRows);
 static_assert(CheckParamTable(kAesRows, SYS));
