@@ -1,6 +1,7 @@
 #pragma once
 #include "device/meters/MeterStrip.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 
@@ -16,11 +17,11 @@ class CondorBall;
 class CondorMonitor : public UiBall {
 public:
     static constexpr int ROWS = 8;
-    static constexpr UiColor NO_LOCK_COLOR = 0x3232C0;
-    static constexpr UiColor FALLBACK_COLOR = 0x00B8E0;
+    static constexpr UiColor NO_LOCK_COLOR = THEME_RED;
+    static constexpr UiColor FALLBACK_COLOR = THEME_AMBER;
     static constexpr UiColor LOG_BUSY_COLOR = 0xFF6450;
-    static constexpr UiColor LOG_FAILED_COLOR = 0x2828FF;
-    static constexpr UiColor LOG_DONE_COLOR = 0x2BDC5C;
+    static constexpr UiColor LOG_FAILED_COLOR = THEME_BRIGHT_RED;
+    static constexpr UiColor LOG_DONE_COLOR = THEME_BRIGHT_GREEN;
     static constexpr int32_t CLOCK_MASTER_ID = 34;
     static constexpr int32_t LOCKED_RATE_ID = 36;
     static constexpr int32_t POWER_STATUS_ID = 48;

@@ -3,6 +3,7 @@
 #include "device/pages/EngineEditPage.h"
 #include "device/pages/EngineLogPage.h"
 #include "device/widgets/ParamButton.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -22,7 +23,7 @@ public:
     static constexpr int32_t ID_LOG = 1001;
     static constexpr int32_t ID_BYPASS = 1002;
     static constexpr int32_t LEFT_COLUMN_WIDTH = 60;
-    static constexpr UiColor BYPASS_COLOR = 0x00B8E0;
+    static constexpr UiColor BYPASS_COLOR = THEME_AMBER;
 
     EnginePage() = default;
     ~EnginePage() override;

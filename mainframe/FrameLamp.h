@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class FrameLamp {
 public:
     static constexpr int32_t FULL_SCALE = 2000;
     static constexpr uint8_t DIM_FLOOR = 64;
-    static constexpr UiColor AMBER = 0x00B8E0;
+    static constexpr UiColor AMBER = THEME_AMBER;
     static constexpr UiColor TYPE_COLOR = 0xFFFFFFFF;   // the lamp type's own colour
 
     static bool Create(MeterStrip& lamp, DeviceBaseBall* device, uint8_t kind, uint8_t index, UiColor color,

@@ -1,5 +1,6 @@
 #pragma once
 #include "mainframe/CondorMonitor.h"
+#include "ui/ThemeColors.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,7 @@
 class KiteMonitor : public CondorMonitor {
 public:
     static constexpr int32_t COUNTDOWN = 100;
-    static constexpr UiColor REMOTE_COLOR = 0xFF4632;
+    static constexpr UiColor REMOTE_COLOR = THEME_BLUE;
 
     explicit KiteMonitor(CondorBall* device) : CondorMonitor(device) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "comm/sync/BankInfo.h"
 #include "mainframe/FrameBankPlan.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -36,7 +37,7 @@ public:
     static constexpr int32_t ROW_HEIGHT = 25;
     static constexpr int32_t FOLDER_SHOWN_WIDTH = 400;
     static constexpr size_t FOLDER_MAX = 200;
-    static constexpr int32_t COPY_COLOR = 0x3232C0;
+    static constexpr int32_t COPY_COLOR = THEME_RED;
     static constexpr int32_t PURPOSE_FOLDER = 1013;
     static constexpr int FLOPPY_BASE = 0;   // the disk service's command base of the floppy
 

@@ -9,6 +9,7 @@
 #include "mainframe/FrameRecallWait.h"
 #include "mainframe/SceneElementSelector.h"
 #include "mainframe/WizardFilterSheet.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -39,9 +40,9 @@ public:
         ID_RESET = 1014, ID_FACTORY = 1015, ID_USER = 1016, ID_SEARCH = 1017, ID_SHEET_OK = 1101,
         ID_SHEET_CANCEL = 1102,
     };
-    static constexpr UiColor RECALL_COLOR = 0x2B8A5C;
-    static constexpr UiColor STORE_COLOR = 0x3232C0;
-    static constexpr UiColor DELETE_COLOR = 0x00B8E0;
+    static constexpr UiColor RECALL_COLOR = THEME_GREEN;
+    static constexpr UiColor STORE_COLOR = THEME_RED;
+    static constexpr UiColor DELETE_COLOR = THEME_AMBER;
     static constexpr int32_t ROW_HEIGHT = 25;
     static constexpr uint32_t FLASH_MS = 512;
     static constexpr uint8_t ROUTING = 5;

@@ -2,6 +2,7 @@
 #include "device/meters/MeterStrip.h"
 #include "device/widgets/ParamWarnIndicator.h"
 #include "mainframe/RouteGeometry.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -104,8 +105,8 @@ public:
     static constexpr int FADER_OUTPUT = 4;
     static constexpr int FADER_DESTINATION = 5;
     static constexpr UiColor HIGHLIGHT_COLOR = 224;
-    static constexpr UiColor CLOCK_RED = 0x2828FF;
-    static constexpr UiColor CLOCK_AMBER = 0x00B8E0;
+    static constexpr UiColor CLOCK_RED = THEME_BRIGHT_RED;
+    static constexpr UiColor CLOCK_AMBER = THEME_AMBER;
 
     RoutingPage() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -21,8 +22,8 @@ public:
     static constexpr int32_t TAB_STEP = 56;
     static constexpr int32_t TAB_STYLE = SKIN_NORMAL;
     // Tab states as colour words; the explicit colour is drawn when the index is COLOR_EXPLICIT.
-    static constexpr UiColor WARNING_COLOR = 0x00B8E0;   // TabTone's amber
-    static constexpr UiColor ERROR_COLOR = 0x3232C0;     // TabTone's red
+    static constexpr UiColor WARNING_COLOR = THEME_AMBER;   // TabTone's amber
+    static constexpr UiColor ERROR_COLOR = THEME_RED;     // TabTone's red
     static constexpr int32_t COLOR_EXPLICIT = 999;
     enum : int32_t { ID_MAIN = 1000, ID_IO = 1001, ID_VERSION = 1002, ID_UPDATE = 1003, ID_SERVICE = 1004 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/params/ParamLink.h"
 #include "mainframe/SystemPage.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -25,8 +26,8 @@ public:
     };
     // The derived states; 0 until the page is first shown.
     enum State : int16_t { STATE_NONE = 0, STATE_OK = 1, STATE_WARNING = 2, STATE_ERROR = 3 };
-    static constexpr UiColor LAMP_WARNING = 0x00B8E0;
-    static constexpr UiColor LAMP_ERROR = 0x2828FF;
+    static constexpr UiColor LAMP_WARNING = THEME_AMBER;
+    static constexpr UiColor LAMP_ERROR = THEME_BRIGHT_RED;
     static constexpr int32_t DOUBLE_RATE_BUDGET = 4;   // the DSP's double-rate load for all engines
     static constexpr int32_t PERGOLA_CARD = 6;         // a DSP-slot card that clocks the frame itself
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/params/ParamLink.h"
 #include "mainframe/SystemPage.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 
@@ -53,7 +54,7 @@ class SystemPage::IOPage::SlotPage::CardBall : public UiBall {
 public:
     enum : int32_t { ID_RESET = 1000, ID_INPUT_0 = 20, ID_FILTER = 30, ID_CHANNELS_0 = 40, ID_GROUP_LAMP_0 = 60 };
     static constexpr UiColor WARNING_COLOR = SystemPage::WARNING_COLOR;
-    static constexpr UiColor GROUP_ON_COLOR = 0x2B8A5C;
+    static constexpr UiColor GROUP_ON_COLOR = THEME_GREEN;
     static constexpr UiColor GROUP_OFF_COLOR = 3;   // an explicit colour word, not a colour index
 
     ~CardBall() override;

@@ -2,6 +2,7 @@
 #include "device/VersionInfoFetch.h"
 #include "mainframe/FrameVersionInfo.h"
 #include "mainframe/SystemPage.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -19,7 +20,7 @@ public:
     enum : int32_t { ID_UPDATE = 1000 };
     enum Row : int32_t { ROW_SERIAL, ROW_APP, ROW_FRAME, ROW_DSP, ROW_ETHERNET, ROW_CARD, ROW_SDI_FW, ROW_CARD_FW, ROWS };
     static constexpr UiColor REQUIRED_COLOR = 0x00FFFF;
-    static constexpr UiColor UNRELEASED_COLOR = 0x00B8E0;
+    static constexpr UiColor UNRELEASED_COLOR = THEME_AMBER;
 
     VersionPage() = default;
     ~VersionPage() override;

@@ -4,6 +4,7 @@
 #include "shell/ControllerPage.h"
 #include "device/events/RecallEvent.h"
 #include "device/events/Timecode.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiRect.h"
 #include "ui/widgets/ArrowSliderBall.h"
@@ -40,7 +41,7 @@ public:
     public:
         enum : int32_t { ID_EDIT = 1000, ID_FILE = 1001, ID_OPTIONS = 1002, ID_WRITE = 1003, ID_READ = 1004 };
         static constexpr UiColor WRITE_COLOR = 0xB8E0;
-        static constexpr UiColor READ_COLOR = 0x2B8A5C;
+        static constexpr UiColor READ_COLOR = THEME_GREEN;
 
         class EditPage : public ControllerPage {
         public:
@@ -51,7 +52,7 @@ public:
             static constexpr int32_t ROW_HEIGHT = 25;
             static constexpr int32_t LIST_TOP = 85;    // the list's top before the rows fill the page
             static constexpr int32_t LIST_LEFT = 80;
-            static constexpr UiColor UNSAVED_COLOR = 0x3232C0;
+            static constexpr UiColor UNSAVED_COLOR = THEME_RED;
             static constexpr const char* NO_DEVICE_TEXT =
                 "You need to select a device on the select page,\nbefore you can insert an event.";
             static constexpr const char* DELETE_QUESTION = "Delete selected event from event list?";
@@ -402,9 +403,9 @@ public:
     // "Log" / "Select": per slot the engines whose logs are fetched and the last results.
     class SelectPage : public ControllerPage {
     public:
-        static constexpr UiColor DONE_COLOR = 0x2BDC5C;
-        static constexpr UiColor IN_PROGRESS_COLOR = 0xFF4632;
-        static constexpr UiColor FAILED_COLOR = 0x2828FF;
+        static constexpr UiColor DONE_COLOR = THEME_BRIGHT_GREEN;
+        static constexpr UiColor IN_PROGRESS_COLOR = THEME_BLUE;
+        static constexpr UiColor FAILED_COLOR = THEME_BRIGHT_RED;
         static constexpr UiColor NO_LOG_COLOR = 0xB8E0;
         // Frame software versions from which the second-generation frames log automatically.
         static constexpr int32_t CONDOR_GEN2_MIN_VERSION = 1331;

@@ -7,6 +7,7 @@
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
@@ -18,9 +19,9 @@ constexpr int32_t FACE_RESOURCE = 165;
 constexpr int32_t FRAME_RESOURCE = 166;
 constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor BLACK = 0x000000;
-constexpr UiColor FAILED_COLOR = 0x2828FF;
-constexpr UiColor DONE_COLOR = 0x2BDC5C;
-constexpr UiColor RECORDING_COLOR = 0x00B8E0;
+constexpr UiColor FAILED_COLOR = THEME_BRIGHT_RED;
+constexpr UiColor DONE_COLOR = THEME_BRIGHT_GREEN;
+constexpr UiColor RECORDING_COLOR = THEME_AMBER;
 constexpr UiColor ENABLED_COLOR = 0x00E000;
 
 // The image with its centre on ball point (cx, cy).

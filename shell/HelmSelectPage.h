@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/ControllerPage.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -22,8 +23,8 @@ public:
     static constexpr int32_t ID_FIRST_SLOT = 1000;   // 1000..1007, the slot buttons
     static constexpr int32_t ID_ASSIGN = 1008;
     static constexpr int32_t ID_STATUS = 1;
-    static constexpr UiColor RED = 0x3232C0;
-    static constexpr UiColor AMBER = 0x00B8E0;
+    static constexpr UiColor RED = THEME_RED;
+    static constexpr UiColor AMBER = THEME_AMBER;
     static constexpr const char* NO_DEVICES_TEXT =
         "There are currently no assigned devices.\n\nPress 'Assign' to let Hv Helm automatically\n"
         "assign any detected devices.\n\nAlternatively go to the Setup/Devices page and\n"

@@ -2,6 +2,7 @@
 #include "shell/ControllerPage.h"
 #include "shell/SetupHost.h"
 #include "ui/ColorSchemes.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
@@ -499,7 +500,7 @@ public:
             ID_ADAPTER = 1005, ID_DETECT = 1006,
         };
         static constexpr UiColor WHITE = 0xFFFFFF;
-        static constexpr UiColor AMBER = 0x00B8E0;
+        static constexpr UiColor AMBER = THEME_AMBER;
         static constexpr const char* INVALID_TEXT = "The value was not stored: it is not valid.";
         using SubPage::SubPage;
         using FlipPageBall::AddPage;

@@ -4,6 +4,7 @@
 #include "ui/ColorHls.h"
 #include "ui/ImageView.h"
 #include "ui/TgaReader.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/widgets/WidgetPaint.h"
@@ -61,9 +62,6 @@ constexpr FontKey FONT_KEYS[UiTheme::FONT_COUNT] = {
     {"Helvetica", 18, true},  {"Helvetica", 24, true},  {"Helvetica", 28, true},  {"Helvetica", 70, true},
 };
 
-constexpr UiColor STATUS_RED = 0x2828FF;
-constexpr UiColor STATUS_AMBER = 0x00B8E0;
-constexpr UiColor STATUS_BLUE = 0xFF4632;
 
 bool LoadResourceImage(ImageBuffer& image, int number)
 {
@@ -110,9 +108,9 @@ void UiTheme::LoadImages()
         m_images[static_cast<size_t>(i)].DropOpaqueAlpha();
         m_images[static_cast<size_t>(i)].StoreSwapped(true);
     }
-    m_images[IMAGE_STATUS_DOT_RED].Fill(STATUS_RED);
-    m_images[IMAGE_STATUS_DOT_AMBER].Fill(STATUS_AMBER);
-    m_images[IMAGE_STATUS_DOT_BLUE].Fill(STATUS_BLUE);
+    m_images[IMAGE_STATUS_DOT_RED].Fill(THEME_BRIGHT_RED);
+    m_images[IMAGE_STATUS_DOT_AMBER].Fill(THEME_AMBER);
+    m_images[IMAGE_STATUS_DOT_BLUE].Fill(THEME_BLUE);
     for (int i = 1; i < IMAGE_LIST_COUNT; ++i)
         LoadResourceImage(m_imageList[static_cast<size_t>(i)],
                           i == 1 && m_firstGeneration ? 187 : IMAGE_LIST_RESOURCES[i]);

@@ -6,6 +6,7 @@
 #include "device/DeviceBaseBall.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
@@ -19,7 +20,7 @@ constexpr int32_t PAGE_LEFT = 72;
 constexpr int32_t PAGE_WIDTH = 430;
 constexpr int32_t NORM_HEIGHT = 180;
 constexpr int32_t METER_WIDTH = 70;
-constexpr UiColor LIT_COLOR = 0x00B8E0;
+constexpr UiColor LIT_COLOR = THEME_AMBER;
 constexpr int32_t LAMP_FULL_SCALE = 96;
 // The faders that carry the frequency and gain of the two bands of the Lo and Hi sub-pages.
 constexpr uint32_t BAND_GAIN_FADERS = 0x1B;

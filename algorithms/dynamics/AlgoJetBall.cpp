@@ -8,12 +8,13 @@
 #include "device/multiband/MultibandLabels.h"
 #include "device/pages/AlgoFaderMap.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 
 namespace {
 
 using Jet = ParamGroupJet;
 
-constexpr uint32_t LAMP_COLOR = 0x00B8E0;
+constexpr uint32_t LAMP_COLOR = THEME_AMBER;
 constexpr int32_t EQ_LAST_A = 87;
 
 constexpr FaderRow kFaderPages[] = {

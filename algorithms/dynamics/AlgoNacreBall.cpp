@@ -7,6 +7,7 @@
 #include "device/pages/ParamButtonLook.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -21,7 +22,7 @@ constexpr int32_t METER_WIDTH = 65;
 constexpr int32_t SECONDARY_OFFSET = 16;
 constexpr int32_t COMP_WIDTH = 95;
 constexpr int32_t LEVEL_WIDTH = 105;
-constexpr UiColor LIT = 0x00B8E0;
+constexpr UiColor LIT = THEME_AMBER;
 constexpr UiColor OPTION_ON = 0x0080E0;
 constexpr int32_t RIGHT = N::CHANNEL_BLOCK;   // channel 2's id of channel 1's
 

@@ -8,6 +8,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/BitTransIndicator.h"
 #include "ui/ColorHls.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -21,7 +22,7 @@ constexpr int32_t PAGE_WIDTH = 390;
 constexpr int32_t FIELD_WIDTH = 105;
 constexpr int32_t METER_WIDTH = 110;
 constexpr int32_t SECONDARY_OFFSET = 16;
-constexpr UiColor LIT = 0x00B8E0;
+constexpr UiColor LIT = THEME_AMBER;
 
 // The limiter's own bit-transparency lamp (processing meter 5) in the Limiter panel.
 UiBall* MakeTransparencyMeter(const PagePlace& place, UiBall* panel, Param*)
@@ -116,8 +117,8 @@ bool AlgoTopazBall::Attach(UiBall* parent)
     bool ok = true;
     const ParamButtonLook looks[] = {
         {T::LINK, nullptr, nullptr, LIT},
-        {T::UPSAMPLE, nullptr, nullptr, AdjustLuminance(0x2B8A5C, -80)},
-        {T::ADAPTIVE, nullptr, nullptr, AdjustLuminance(0x2B8A5C, -80)},
+        {T::UPSAMPLE, nullptr, nullptr, AdjustLuminance(THEME_GREEN, -80)},
+        {T::ADAPTIVE, nullptr, nullptr, AdjustLuminance(THEME_GREEN, -80)},
         {T::PHASE_L, "Phase", "Inv L", LIT},
         {T::PHASE_R, "Phase", "Inv R", LIT},
     };

@@ -7,6 +7,7 @@
 #include "device/params/ParamLink.h"
 #include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -63,7 +64,7 @@ public:
     static constexpr int32_t LIMIT_HEIGHT = 180;
     static constexpr int32_t METER_WIDTH = 150;
     static constexpr int32_t TAB_X = 14, TAB_Y = 8, TAB_STEP = 56;
-    static constexpr UiColor LIT_COLOR = 0x00B8E0;
+    static constexpr UiColor LIT_COLOR = THEME_AMBER;
     static constexpr int MAX_TAB_PAGES = 6;
 
     // The Link page: side-chain assignment ("Control") and feed ("Feed") sub-pages.

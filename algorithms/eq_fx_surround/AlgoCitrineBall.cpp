@@ -1,6 +1,7 @@
 #include "algorithms/eq_fx_surround/AlgoCitrineBall.h"
 
 #include "device/pages/PagePlace.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/PanelBall.h"
 
@@ -65,7 +66,7 @@ constexpr AlgoPanel kDelayPanels[] = {
     {{0, 0, 0, PANEL_HALF}, "Input Delay", kInputDelays},
     {{0, PANEL_BELOW, 0, 0}, "Input Sample Delay", kInputSampleDelays},
 };
-constexpr UiColor INVERTED_COLOR = 0x00B8E0;
+constexpr UiColor INVERTED_COLOR = THEME_AMBER;
 constexpr PagePlace Invert(int32_t x, int32_t y, int32_t id, const char* caption)
 {
     return Toggle({x, y}, id).Caption(caption).Skin(SKIN_NORMAL).Lit(INVERTED_COLOR);

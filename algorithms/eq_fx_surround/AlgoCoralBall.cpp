@@ -2,12 +2,13 @@
 
 #include "algorithms/eq_fx_surround/ParamGroupCoral.h"
 #include "device/pages/PagePlace.h"
+#include "ui/ThemeColors.h"
 
 namespace {
 
 using C = ParamGroupCoral;
 
-constexpr UiColor MUTED_COLOR = 0x00B8E0;
+constexpr UiColor MUTED_COLOR = THEME_AMBER;
 constexpr UiColor SOLO_COLOR = 0x0080E0;
 constexpr int32_t WORD_NORMAL = 1, WORD_SOLOED = 2;
 

@@ -8,6 +8,7 @@
 #include "device/pages/PageBuilder.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeFont.h"
 #include "ui/UiHost.h"
 #include "ui/UiNotify.h"
@@ -24,7 +25,7 @@ constexpr int32_t WORDMARK_IMAGE = 219;
 constexpr int32_t WORDMARK_OPACITY = 128;
 constexpr int32_t BADGE_X = 92, BADGE_MARGIN = 5;
 constexpr int32_t IMAGE_ID = 999;
-constexpr UiColor EMBED_LIT = 0x2B8A5C;
+constexpr UiColor EMBED_LIT = THEME_GREEN;
 constexpr int32_t LINE_WIDTH = 310;   // the panel's width less 10 on each side
 
 UiBall* MakeColorField(const PagePlace& place, UiBall* page, Param* param)

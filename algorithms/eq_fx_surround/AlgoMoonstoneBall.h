@@ -11,6 +11,7 @@
 #include "device/widgets/ParamButton.h"
 #include "device/widgets/ParamField.h"
 #include "ui/ImageBuffer.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -36,7 +37,7 @@ public:
         RESET = 1020, AB = 1021, MEM = 1022,
     };
     static constexpr int32_t BADGE_IMAGE = 217;
-    static constexpr UiColor LINK_LIT_COLOR = 0x00B8E0;   // a channel's button in its own group
+    static constexpr UiColor LINK_LIT_COLOR = THEME_AMBER;   // a channel's button in its own group
 
     using PresetB = EqCompareButton;
     using FaderSetBall = EqFaderSetBall;

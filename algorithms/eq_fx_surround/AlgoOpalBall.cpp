@@ -7,6 +7,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/BitTransIndicator.h"
 #include "device/widgets/FaderField.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -21,8 +22,8 @@ using Side = BitTransIndicator::Side;
 
 constexpr int32_t PAGE_WIDTH = 380;
 constexpr int32_t METER_WIDTH = 130;
-constexpr UiColor LIT = 0x00B8E0;
-constexpr UiColor CHANNEL_ON = 0x2B8A5C;
+constexpr UiColor LIT = THEME_AMBER;
+constexpr UiColor CHANNEL_ON = THEME_GREEN;
 constexpr int32_t BALANCE_BELOW_FADER = O::FADER_1 - O::BALANCE_1;
 
 // ---- Setup --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "device/pages/AlgoFaderMap.h"
 #include "device/pages/PageBuilder.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -20,8 +21,8 @@ constexpr int32_t PAGE_WIDTH = 430;
 constexpr int32_t METER_WIDTH = 80;
 constexpr int32_t STATUS_WIDTH = 90;
 constexpr int32_t PANEL_WIDTH = PAGE_WIDTH - 105;
-constexpr UiColor LIT_COLOR = 0x00B8E0;
-constexpr UiColor ALARM_COLOR = 0x3232C0;
+constexpr UiColor LIT_COLOR = THEME_AMBER;
+constexpr UiColor ALARM_COLOR = THEME_RED;
 constexpr uint32_t TEXT_CENTRED = 1;
 constexpr uint32_t TEXT_BOX_LINE = 37;   // centred both ways on one line
 

@@ -5,6 +5,7 @@
 #include "device/meters/MeterSection.h"
 #include "device/params/ParamLink.h"
 #include "device/widgets/ParamButton.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 
@@ -42,7 +43,7 @@ public:
     static constexpr int MAIN_PAGE = 0, CENTER_PAGE = 1, SURROUND_PAGE = 2, DELAY_PAGE = 3, OUTPUT_PAGE = 4;
     static constexpr int BAND_BUTTONS = 5;   // "Freq", "Gain", "Type", "Lo", "Hi"
     static constexpr int32_t BAND_BUTTON_ID = 1000;
-    static constexpr UiColor BYPASS_COLOR = 0x00B8E0;
+    static constexpr UiColor BYPASS_COLOR = THEME_AMBER;
     static constexpr int32_t SECONDARY_METER_OFFSET = 16;
 
     AlgoUpmixBall(int32_t engine, uint8_t presetType, uint8_t algorithm, const UpmixEditorRecord& record);

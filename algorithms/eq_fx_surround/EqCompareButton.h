@@ -1,5 +1,6 @@
 #pragma once
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct EqCompareLayout {
 // follows every parameter through a link of its own; nothing is written to a file. UI thread only.
 class EqCompareButton : public ButtonBall {
 public:
-    static constexpr UiColor DIFFERENT_COLOR = 0x2B8A5C;
+    static constexpr UiColor DIFFERENT_COLOR = THEME_GREEN;
 
     EqCompareButton();
     ~EqCompareButton() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
@@ -19,7 +20,7 @@ class MuteSoloMatrix : public UiBall {
 public:
     static constexpr int MAX_CHANNELS = 6;
     static constexpr int32_t FIRST_ID = 1000;   // mutes: inputs, outputs; then solos: inputs, outputs
-    static constexpr UiColor MUTED_COLOR = 0x00B8E0;
+    static constexpr UiColor MUTED_COLOR = THEME_AMBER;
     static constexpr UiColor SOLO_COLOR = 0x0080E0;
     static constexpr int32_t SOUNDING = 1, SOLOED = 2;
 

@@ -6,12 +6,13 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 
 namespace {
 
-constexpr UiColor MUTED_COLOR = 0x00B8E0;
+constexpr UiColor MUTED_COLOR = THEME_AMBER;
 
 }  // namespace
 

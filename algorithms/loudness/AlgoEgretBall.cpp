@@ -7,6 +7,7 @@
 #include "device/loudness/GaugeUnits.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 
@@ -18,8 +19,8 @@ namespace {
 constexpr int32_t FADER_IDS[AlgoEgretBall::FADERS] = {
     E::LOUDNESS_UNIT, E::TARGET, E::LOW_LEVEL_BELOW, E::RADAR_RESOLUTION, E::PEAK_INDICATOR, E::ALERT_INDICATOR,
 };
-constexpr UiColor BUTTON_ON = 0x00B8E0;
-constexpr UiColor LIMITER_COLOR = 0x2B8A5C;
+constexpr UiColor BUTTON_ON = THEME_AMBER;
+constexpr UiColor LIMITER_COLOR = THEME_GREEN;
 constexpr int32_t METER_COLUMN = 125;
 constexpr int32_t STATS_RIGHT = 442;
 constexpr uint8_t LIMITER_MODULE = 1;

@@ -6,6 +6,7 @@
 #include "device/loudness/GaugeTruePeakSections.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiNotify.h"
 #include "ui/widgets/FlipPageBall.h"
 
@@ -26,7 +27,7 @@ constexpr int32_t GROUP_HEIGHT = 100;
 constexpr int32_t FIELD_Y = 35;
 constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
-constexpr UiColor BUTTON_ON = 0x00B8E0;
+constexpr UiColor BUTTON_ON = THEME_AMBER;
 constexpr int32_t INPUT_WIDTH = 135;
 constexpr int32_t TRUE_PEAK_OFFSET = 16;   // a strip's true-peak meter, from its level meter
 constexpr int32_t LONGTERM_HEIGHT = 75;

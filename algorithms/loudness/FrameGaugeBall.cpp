@@ -11,6 +11,7 @@
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int32_t PAGES_LEFT = AlgoGaugeBaseBall::LEFT_PANEL_WIDTH + 2;
 constexpr int32_t PAGES_RIGHT = 442;
 constexpr int32_t TRUE_PEAK_OFFSET = 16;   // a strip's true-peak meter, from its level meter
-constexpr UiColor BUTTON_ON = 0x00B8E0;
+constexpr UiColor BUTTON_ON = THEME_AMBER;
 constexpr uint8_t ENGINE_GENERAL_GROUP = 0;
 constexpr int32_t ALGORITHM_ID = 32;
 constexpr int32_t PRESET_NAME_LAST_ID = 31;

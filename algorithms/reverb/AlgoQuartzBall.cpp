@@ -8,6 +8,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "device/widgets/ParamField.h"
 #include "ui/ColorHls.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeFont.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -103,7 +104,7 @@ constexpr AlgoEditorRecord kRecord{kPages, kMeters, {kFaderPages, {}}, &AlgoBall
                                    &AlgoBall::SetChannelsStereo, 420, 90};
 static_assert(CheckFaderMap(kRecord.faders));
 
-constexpr UiColor OVERLOAD_LAMP = 0x3232C0;
+constexpr UiColor OVERLOAD_LAMP = THEME_RED;
 constexpr UiColor MARK_LAMP = 0x00FF00;
 constexpr int32_t LAMP_SIZE = 10, LAMP_X_FROM_RIGHT = 40, LABEL_X_FROM_RIGHT = 30, LABEL_WIDTH = 20;
 constexpr int32_t kLampY[AlgoQuartzBall::LAMPS] = {35, 54, 73, 92};

@@ -3,6 +3,7 @@
 #include "comm/sync/JoystickSetup.h"
 #include "comm/sync/JoystickState.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
@@ -28,7 +29,7 @@ public:
     static constexpr int32_t GRAB_ID = 1000;
     static constexpr int PAIRS = 4;
     static constexpr int LABELS = 8;
-    static constexpr UiColor SELECTED_RING = 0x2BDC5C;
+    static constexpr UiColor SELECTED_RING = THEME_BRIGHT_GREEN;
 
     enum Arrangement : uint8_t { SURROUND, ROWS, COLUMNS };
 

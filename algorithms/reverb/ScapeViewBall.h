@@ -1,6 +1,7 @@
 #pragma once
 #include "algorithms/reverb/ScapeTable.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 
@@ -20,7 +21,7 @@ public:
     static constexpr int32_t LISTENER_DROP = 15;   // the listener sits this far below the middle
     static constexpr int32_t DOT_HALF = 3;
     static constexpr int32_t LIT = 255, DIM = 32, OTHER_LISTENER = 48;
-    static constexpr UiColor GLOW_TINT = 0x00B8E0;
+    static constexpr UiColor GLOW_TINT = THEME_AMBER;
     static constexpr int MAX_LINKS = 8;
 
     struct Point {

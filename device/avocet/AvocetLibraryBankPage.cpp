@@ -8,12 +8,13 @@
 #include "platform/posix/Folders.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTickDemand.h"
 
 namespace {
 
-constexpr UiColor COPY_COLOR = 0x3232C0;
+constexpr UiColor COPY_COLOR = THEME_RED;
 
 AvocetDevice* FindDevice(UiBall* ball)
 {

@@ -5,15 +5,16 @@
 #include "device/avocet/AvocetPresetDirectory.h"
 #include "device/avocet/AvocetPresetTypeNames.h"
 #include "device/avocet/AvocetSyncTask.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
 
 namespace {
 
-constexpr UiColor RECALL_COLOR = 0x2B8A5C;
-constexpr UiColor STORE_COLOR = 0x3232C0;
-constexpr UiColor DELETE_COLOR = 0x00B8E0;
+constexpr UiColor RECALL_COLOR = THEME_GREEN;
+constexpr UiColor STORE_COLOR = THEME_RED;
+constexpr UiColor DELETE_COLOR = THEME_AMBER;
 
 AvocetDevice* FindDevice(UiBall* ball)
 {

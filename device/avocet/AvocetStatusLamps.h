@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetTabbedPage.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 
 #include <cstdint>
@@ -12,9 +13,9 @@ class ParamWarnIndicator;
 // the page's tab, which follows the worst code.
 class AvocetStatusLamps {
 public:
-    static constexpr UiColor GREEN = 0x2BDC5C;
-    static constexpr UiColor AMBER = 0x00B8E0;
-    static constexpr UiColor RED = 0x2828FF;
+    static constexpr UiColor GREEN = THEME_BRIGHT_GREEN;
+    static constexpr UiColor AMBER = THEME_AMBER;
+    static constexpr UiColor RED = THEME_BRIGHT_RED;
     enum Code : int32_t { CODE_NONE = 0, CODE_GOOD = 1, CODE_WARNING = 2, CODE_ERROR = 3 };
     using Tone = AvocetTabbedPage::Tone;
 

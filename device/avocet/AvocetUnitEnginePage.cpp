@@ -8,6 +8,7 @@
 #include "device/avocet/AvocetUnitTask.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 #include "ui/UiTheme.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int32_t RESET_OF_ENGINES = 10;   // from here the reset state names the engines themselves
-constexpr UiColor AMBER = 0x00B8E0;
 constexpr int32_t TAB_METER_X = 20, TAB_METER_Y = 5, TAB_METER_HEIGHT = 15, TAB_METER_MARGIN = 41;
 
 }  // namespace
@@ -96,7 +96,7 @@ bool AvocetUnitEnginePage::Create(DeviceBaseBall* device, int32_t engine, const 
         Param* bypass = group ? group->GetParam(m_layout.bypassIds[engine]) : nullptr;
         ok = GetStateButton().Create(bypass, BYPASS_X, BYPASS_Y, m_layout.bypassButtonStyle, &GetEditPage().GetSidePanel())
              && ok;
-        GetStateButton().SetColors(UiTheme::NO_COLOR, AMBER);
+        GetStateButton().SetColors(UiTheme::NO_COLOR, THEME_AMBER);
     }
     if (m_layout.tabMeterModule >= 0)
         ok = CreateTabMeter(static_cast<uint8_t>(m_layout.tabMeterModule),
@@ -192,7 +192,7 @@ void AvocetUnitEnginePage::UpdateResetButton()
     if (!button->Create(RESET_LED, param, RESET_BUTTON_X, RESET_BUTTON_Y, m_layout.resetButtonStyle,
                         &GetEditPage().GetSidePanel()))
         return;
-    button->SetColors(UiTheme::NO_COLOR, AMBER);
+    button->SetColors(UiTheme::NO_COLOR, THEME_AMBER);
     m_reset = std::move(button);
 }
 
@@ -224,7 +224,7 @@ void AvocetUnitEnginePage::UpdateStateButton()
     const StateLook look = LookOf(m_layout.resetting > 0 ? SystemValue(m_layout.resetting) : 0, locked, GetEngine());
     if (m_reset) {
         m_reset->SetLed(look.led);
-        m_reset->SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
+        m_reset->SetColors(look.amberBoth ? THEME_AMBER : UiTheme::NO_COLOR, THEME_AMBER);
         m_reset->SetDefaultColor(look.colorIndex);
         m_reset->SetInactive(!look.active);
     }

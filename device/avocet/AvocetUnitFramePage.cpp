@@ -6,11 +6,12 @@
 #include "device/avocet/AvocetUnitBall.h"
 #include "device/avocet/AvocetUnitRoutingPage.h"
 #include "platform/posix/SysLog.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiNotify.h"
 
 namespace {
 
-constexpr UiColor WARNING_LAMP = 0x00B8E0;
+constexpr UiColor WARNING_LAMP = THEME_AMBER;
 constexpr int32_t LEVEL_FULL_SCALE = 2000;
 constexpr int32_t TAB_LAMP_SIZE = 10;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetMonitor.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 
 #include <array>
@@ -23,14 +24,14 @@ struct UiRect;
 class AvocetUnitMonitor : public AvocetMonitor {
 public:
     static constexpr int32_t ID = 30;
-    static constexpr UiColor REMOTE_COLOR = 0xFF4632;
+    static constexpr UiColor REMOTE_COLOR = THEME_BLUE;
     static constexpr uint32_t REMOTE_TICKS = 100;   // the remote lamp's fade after a change
     static constexpr int32_t REMOTE_HOLD = 2032;    // the unit asks the lamp to stay this many ticks
-    static constexpr UiColor AMBER = 0x00B8E0;
-    static constexpr UiColor RED = 0x3232C0;
+    static constexpr UiColor AMBER = THEME_AMBER;
+    static constexpr UiColor RED = THEME_RED;
     static constexpr UiColor LOG_BUSY_COLOR = 0xFF6450;
-    static constexpr UiColor LOG_FAILED_COLOR = 0x2828FF;
-    static constexpr UiColor LOG_DONE_COLOR = 0x2BDC5C;
+    static constexpr UiColor LOG_FAILED_COLOR = THEME_BRIGHT_RED;
+    static constexpr UiColor LOG_DONE_COLOR = THEME_BRIGHT_GREEN;
     static constexpr int32_t LOG_DONE = 1, LOG_BUSY = 2, LOG_FAILED = 3;   // the automatic logging's engine states
     static constexpr int METER_ROWS = 8;
     static constexpr uint8_t LEVEL_MODULE = 2;

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetRoutingPage.h"
 #include "device/meters/MeterStrip.h"
+#include "ui/ThemeColors.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,7 @@ public:
     static constexpr uint8_t ROUTER_MODULE = 2;
     static constexpr uint8_t OUTPUT_STATUS_MODULE = 7;   // the four-engine units' output lamps
     static constexpr int16_t UNITS_PER_DB = 10;
-    static constexpr UiColor STATUS_COLOR = 0x00B8E0;
+    static constexpr UiColor STATUS_COLOR = THEME_AMBER;
     static constexpr int32_t STATUS_FULL_SCALE = 2000;
     static constexpr uint8_t STATUS_MIN_OPACITY = 64;
 

@@ -15,6 +15,7 @@
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiFile.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -29,7 +30,7 @@ constexpr int32_t UPDATE_Y = 105, FILE_INFO_Y = 185, SYSLOG_Y = 265;
 constexpr int32_t LIST_TOP = 105;
 constexpr int32_t FOLDER_SHOWN_PX = 500, SYSLOG_FOLDER_PX = 360;
 constexpr const char* SYSLOG_REMOTE = "syslog.txt";
-constexpr UiColor UPDATE_COLOR = 0x3232C0;
+constexpr UiColor UPDATE_COLOR = THEME_RED;
 
 bool Develop()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeColors.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@ class AvocetVersionTexts {
 public:
     static constexpr uint32_t LAYOUT = 40;   // the Heron's control and status layouts
     static constexpr uint32_t YELLOW = 0xFFFF;
-    static constexpr uint32_t AMBER = 0x00B8E0;
+    static constexpr uint32_t AMBER = THEME_AMBER;
 
     struct Inputs {
         const char* family = "";   // "Heron"

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
@@ -21,7 +22,7 @@ public:
     static constexpr int SUB_PAGES = 3;
     static constexpr int32_t FIRST_TAB_ID = 1000;
     static constexpr int32_t TAB_COLUMN_WIDTH = 60;
-    static constexpr UiColor MARK_COLOR = 0xFF4632;
+    static constexpr UiColor MARK_COLOR = THEME_BLUE;
     static constexpr int MAX_WATCHED = 4;
 
     // A parameter a sub-page follows: of the page's own group by offset, or of (type, group) by id.

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/ImageBuffer.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 #include "ui/UiTheme.h"
 
@@ -15,7 +16,7 @@ constexpr UiTheme::FontId FONT_GAUGE_CAPTION = UiTheme::FONT_BOLD_10;
 
 // The indicator lamp the descriptor fields pulse, and its tint.
 constexpr UiTheme::Image IMAGE_GAUGE_LAMP = UiTheme::IMAGE_STATUS_DOT;
-constexpr UiColor GAUGE_LAMP_TINT = 0x00B8E0;
+constexpr UiColor GAUGE_LAMP_TINT = THEME_AMBER;
 
 // The value texts of the read-outs.
 constexpr UiColor GAUGE_VALUE_COLOR = 0x4BCAE4;

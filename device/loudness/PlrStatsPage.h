@@ -1,5 +1,6 @@
 #pragma once
 #include "device/loudness/StatsPage.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/StaticBall.h"
 
 #include <cstdint>
@@ -28,7 +29,7 @@ protected:
     static constexpr int ROWS = 7;   // five descriptors, PLR and an optional seventh row
     static constexpr int32_t CAPTION_X = 35, FIELD_X = 225, UNIT_X = 295, FIELD_W = 60, FIELD_H = 30;
     static constexpr UiColor WHITE = 0xFFFFFF;
-    static constexpr UiColor PLR_COLOR = 0x00B8E0;
+    static constexpr UiColor PLR_COLOR = THEME_AMBER;
 
     // The five descriptor rows around `fields`, their units and the PLR row.
     bool CreateRows(GaugeBase::DescrViewField* const (&fields)[FIELDS]);

@@ -10,6 +10,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
 #include "ui/UiTickDemand.h"
@@ -29,8 +30,8 @@ constexpr UiColor PLAIN_BASE[RadarViewPanel::RINGS] = {0xA5A523, 0x7D9900, 0x62F
 constexpr UiColor PLAIN_STEP[RadarViewPanel::RINGS] = {0x010200, 0x020200, 0x010301, 0x000102};
 constexpr int SUBLINES[RadarViewPanel::RINGS] = {3, 5, 5, 15};
 constexpr UiColor SHORT_TERM_COLORS[3] = {0xE08050, 0x70F870, 0x00CCFF};
-constexpr UiColor ALERT_COLOR = 0x00B8E0;
-constexpr UiColor PEAK_COLOR = 0x2828FF;
+constexpr UiColor ALERT_COLOR = THEME_AMBER;
+constexpr UiColor PEAK_COLOR = THEME_BRIGHT_RED;
 constexpr UiColor WHITE = 0xFFFFFF;
 constexpr UiColor ABOVE_REFERENCE = 0x0000FF;
 constexpr double AGE_CUBE = 359.0 * 359.0 * 359.0;   // 46,268,279: the oldest position fades to black

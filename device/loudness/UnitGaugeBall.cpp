@@ -10,6 +10,7 @@
 #include "device/loudness/UnitGaugeGroup.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -30,7 +31,6 @@ constexpr uint8_t ENGINE_GENERAL = 9;
 constexpr int32_t USER_FADER_OFFSET = 26;
 constexpr int32_t TRUE_PEAK_OFFSET = 406;   // a channel's true-peak meter, from its level meter
 constexpr int16_t UNITS_PER_DB = 10;
-constexpr UiColor AMBER = 0x00B8E0;
 constexpr UiColor RESET_LED = 0xFF6450;
 constexpr uint8_t SYSTEM = PRESET_SYSTEM;
 constexpr uint8_t SYSTEM_GROUP = SYSTEMGROUP_GENERAL;
@@ -446,9 +446,9 @@ bool UnitGaugeBall::Attach(UiBall* parent)
 
     ok = m_reset.Create(RESET_LED, RoleParam(ROLE_RESET), TAB_X, h - m_family.resetRise, SKIN_NORMAL, &LeftPanel()) &&
          ok;
-    m_reset.SetColors(UiTheme::NO_COLOR, AMBER);
+    m_reset.SetColors(UiTheme::NO_COLOR, THEME_AMBER);
     ok = PauseButton().Create(RoleParam(ROLE_PAUSE), TAB_X, h - m_family.pauseRise, SKIN_NORMAL, &LeftPanel()) && ok;
-    PauseButton().SetColors(UiTheme::NO_COLOR, AMBER);
+    PauseButton().SetColors(UiTheme::NO_COLOR, THEME_AMBER);
 
     m_links[0].Bind(RoleParam(ROLE_RESET));
     m_links[1].Bind(SystemParam(device, m_family.remoteLock));
@@ -507,7 +507,7 @@ void UnitGaugeBall::RefreshButtons()
         if (unit)
             look = unit->GetResetLook(SystemValue(m_family.resetting), locked, m_EngineIndex);
         m_reset.SetLed(look.led);
-        m_reset.SetColors(look.amberBoth ? AMBER : UiTheme::NO_COLOR, AMBER);
+        m_reset.SetColors(look.amberBoth ? THEME_AMBER : UiTheme::NO_COLOR, THEME_AMBER);
         m_reset.SetInactive(!look.active);
     }
     PauseButton().SetInactive(locked);

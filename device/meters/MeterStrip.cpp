@@ -5,6 +5,7 @@
 #include "ui/ColorHls.h"
 #include "ui/ImageBuffer.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiRect.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
@@ -18,11 +19,8 @@ namespace {
 constexpr UiColor GREEN = 0x00FF00;
 constexpr UiColor YELLOW = 0x00FFFF;
 constexpr UiColor ORANGE = 0x00C0FF;          // type 2's lit part without a lit image
-constexpr UiColor LAMP_RED = 0x2828FF;
-constexpr UiColor LAMP_AMBER = 0x00B8E0;
 constexpr UiColor LED_OFF = 0x666666;
-constexpr UiColor LED_GREEN_OFF = 0x2B8A5C;
-constexpr UiColor STATE_GREEN = 0x2BDC5C;
+constexpr UiColor LED_GREEN_OFF = THEME_GREEN;
 constexpr UiColor STATE_AMBER = 0x00D2FA;
 constexpr UiColor STATE_OFF = 0x222222;
 constexpr UiColor BAR_LIGHT_GREEN = 0x7FFF7F;
@@ -651,8 +649,8 @@ void MeterStrip::DrawLamp(int32_t x, int32_t y, ImageView& canvas, int32_t value
     const int32_t W = Width(), H = Height();
     ImageBuffer& mask = theme->GetSkin(0).mask;
     const UiColor indexed = m_lampColorIndex != NO_LAMP_INDEX ? theme->Color(m_lampColorIndex) : UiTheme::NO_COLOR;
-    const UiColor unlit = indexed != UiTheme::NO_COLOR ? indexed
-                                                       : Dim(m_lampColor == DEFAULT_LAMP ? LAMP_RED : m_lampColor);
+    const UiColor unlit =
+        indexed != UiTheme::NO_COLOR ? indexed : Dim(m_lampColor == DEFAULT_LAMP ? THEME_BRIGHT_RED : m_lampColor);
     KitDrawTinted(mask, unlit, x, y, canvas, (W - mask.Width()) / 2, (H - mask.Height()) / 2, LAMP_MASK_OPACITY);
     if (value == 0)
         return;
@@ -677,7 +675,7 @@ void MeterStrip::DrawLed(int32_t x, int32_t y, ImageView& canvas, int32_t value)
     UiColor color = LED_GREEN_OFF;
     int32_t opacity = UNLIT_OPACITY;
     if (m_type == TYPE_LED) {
-        color = value != 0 ? lamp(LAMP_RED) : LED_OFF;
+        color = value != 0 ? lamp(THEME_BRIGHT_RED) : LED_OFF;
         opacity = value != 0 ? LampOpacity(value) : UNLIT_OPACITY;
     } else if (m_type == TYPE_LED_GREEN) {
         if (value != 0) {
@@ -687,7 +685,7 @@ void MeterStrip::DrawLed(int32_t x, int32_t y, ImageView& canvas, int32_t value)
     } else if (!m_barOn) {
         color = LED_OFF;
     } else if (value == 2 || value == 3) {
-        color = value == 2 ? lamp(AdjustLuminance(GREEN, -20)) : lamp(LAMP_AMBER);
+        color = value == 2 ? lamp(AdjustLuminance(GREEN, -20)) : lamp(THEME_AMBER);
         opacity = LampOpacity(value);   // scales by min(|r|, value) / |r|
     }
     paint.Fill(UiRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), color, opacity);
@@ -698,13 +696,13 @@ void MeterStrip::DrawFourStates(int32_t x, int32_t y, ImageView& canvas, int32_t
     const Painter paint{x, y, canvas};
     switch (value) {
     case 1:
-        paint.Fill(GetClientRect(), STATE_GREEN, STATE_OPACITY);
+        paint.Fill(GetClientRect(), THEME_BRIGHT_GREEN, STATE_OPACITY);
         break;
     case 2:
         paint.Fill(GetClientRect(), STATE_AMBER, STATE_OPACITY);
         break;
     case 3:
-        paint.Fill(GetClientRect(), LAMP_RED, STATE_OPACITY);
+        paint.Fill(GetClientRect(), THEME_BRIGHT_RED, STATE_OPACITY);
         break;
     default:
         paint.Fill(GetClientRect(), STATE_OFF, UNLIT_OPACITY);

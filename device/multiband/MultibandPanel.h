@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeColors.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 
@@ -15,7 +16,7 @@ public:
     using ParamReader = std::function<int32_t(int32_t id)>;
     static constexpr int32_t PANEL_COLOR = 4;
     static constexpr uint32_t PANEL_BORDERS = 8;
-    static constexpr uint32_t LIT_COLOR = 0x00B8E0;   // bypass and link buttons when on
+    static constexpr uint32_t LIT_COLOR = THEME_AMBER;   // bypass and link buttons when on
 
     // A null title makes no title.
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, int32_t colorIndex, uint32_t borders,

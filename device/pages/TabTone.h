@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 
 #include <cstdint>
@@ -10,8 +11,8 @@ class FlipPageBall;
 class TabTone {
 public:
     static constexpr int32_t EXPLICIT_COLOR = 999;   // the tab draws the colour given with it
-    static constexpr UiColor AMBER = 0x00B8E0;
-    static constexpr UiColor RED = 0x3232C0;
+    static constexpr UiColor AMBER = THEME_AMBER;
+    static constexpr UiColor RED = THEME_RED;
 
     // In the order a worse one wins.
     enum Tone : int32_t { PLAIN = 0, WARNING = 1, ERROR = 2 };

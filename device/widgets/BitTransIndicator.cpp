@@ -6,11 +6,11 @@
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
+#include "ui/ThemeColors.h"
 
 namespace {
 
 constexpr UiColor LIT_GREEN = 0x00FF00;
-constexpr UiColor DIM_GREEN = 0x2B8A5C;
 constexpr int32_t DIM_OPACITY = 112;
 constexpr int32_t BASE_OPACITY = 160;
 constexpr int32_t LEVEL_STEPS_BELOW = -600;   // below: half-dB steps
@@ -84,7 +84,7 @@ bool BitTransIndicator::Draw(int32_t x, int32_t y, ImageView& canvas)
         if (IsLit())
             UiFillRect(x, y, canvas, &inner, AdjustLuminance(LIT_GREEN, -20), 255);
         else
-            UiFillRect(x, y, canvas, &inner, DIM_GREEN, DIM_OPACITY);
+            UiFillRect(x, y, canvas, &inner, THEME_GREEN, DIM_OPACITY);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/widgets/ParamToggle.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
@@ -15,7 +16,7 @@ class ParamButton : public ButtonBall {
 public:
     static constexpr int32_t DEFAULT_COLOR_INDEX = COLOR_FACE;
     // The face of a switch that is on where its page names no colour of its own.
-    static constexpr UiColor LIT_COLOR = 0x00B8E0;
+    static constexpr UiColor LIT_COLOR = THEME_AMBER;
 
     ParamButton();
     ~ParamButton() override;

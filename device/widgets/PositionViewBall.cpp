@@ -5,6 +5,7 @@
 #include "device/DeviceHost.h"
 #include "device/params/ParamGroupBase.h"
 #include "ui/Blend.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -18,7 +19,7 @@ constexpr int32_t SQUARE_SPAN = 16384;    // -8192..8191
 constexpr int32_t JOYSTICK_SPAN = 65535;  // -32767..32767
 constexpr int32_t LEVEL_OFF = -100;
 constexpr int32_t DOT_OPACITY_FLOOR = 64;
-constexpr UiColor GRAB_LATCHED = 0x00B8E0;
+constexpr UiColor GRAB_LATCHED = THEME_AMBER;
 constexpr int32_t EXPLICIT_COLOR_INDEX = 999;
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "comm/sync/JoystickSetup.h"
 #include "comm/sync/JoystickState.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiRect.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -43,7 +44,7 @@ public:
     static constexpr int32_t GLOW_REACH = 10;
     static constexpr int32_t GRAB_ID = 1000;
     static constexpr int MAX_SOURCES = 8;
-    static constexpr UiColor SELECTED_GLOW = 0x00B8E0;
+    static constexpr UiColor SELECTED_GLOW = THEME_AMBER;
 
     PositionViewBall();
     ~PositionViewBall() override;

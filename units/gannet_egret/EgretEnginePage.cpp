@@ -4,6 +4,7 @@
 #include "device/DeviceHost.h"
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
@@ -16,7 +17,7 @@ constexpr int32_t BYPASS_X = 4, BYPASS_Y = 176;
 constexpr int32_t PAUSE_X = 4, PAUSE_Y = 232;
 constexpr int32_t LOG_TAB_X = 4, LOG_TAB_Y = 64;
 constexpr int32_t COLUMN_STYLE = SKIN_NORMAL;
-constexpr UiColor PAUSE_COLOR = 0x00B8E0;
+constexpr UiColor PAUSE_COLOR = THEME_AMBER;
 constexpr int ENGINE_PAGE_USER = 1;
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/meters/MeterSection.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/StaticBall.h"
 #include "units/sysex_common/SysExCardServicesPage.h"
 #include "units/sysex_common/SysExNetPage.h"
@@ -18,7 +19,7 @@ class SysExUnitBall;
 class EgretSystemPage : public SysExSystemFrame {
 public:
     enum : int32_t { ID_IO = 1000, ID_LEVELS = 1001, ID_NET = 1002, ID_CARD = 1003 };
-    static constexpr UiColor LIMITER_COLOR = 0x2B8A5C;
+    static constexpr UiColor LIMITER_COLOR = THEME_GREEN;
 
     using IOPage = SysExPanelPage;
     using LevelsPage = SysExPanelPage;

@@ -5,6 +5,7 @@
 #include "device/avocet/AvocetTableEditorBall.h"
 #include "device/meters/MeterStrip.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
@@ -22,7 +23,7 @@ class DeviceAlgoHematiteBall : public AvocetTableEditorBall {
 public:
     static constexpr int MAIN = 0, FORMAT = 1, STYLE = 2, WEIGHT = 3, ALC = 4, LIMIT = 5;
     static constexpr int SETUP = 0, OSPREY = 1;   // the Format page's sub-pages
-    static constexpr UiColor MARK_COLOR = 0xFF4632;
+    static constexpr UiColor MARK_COLOR = THEME_BLUE;
     static constexpr int32_t STEREO_INPUT_METER = 26;
 
     // Fader pages 1..4, offsets (-1: none).

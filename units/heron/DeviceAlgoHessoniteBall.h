@@ -8,6 +8,7 @@
 #include "device/pages/AlgoFaderMap.h"
 #include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/EditTextBall.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -33,7 +34,7 @@ public:
     static constexpr int32_t FIRST_TAB_ID = 1000;
     static constexpr int MAIN = 0, FORMAT = 1, STYLE = 2, DIPPER = 3, GRAPH = 4, LIMIT = 5;
     static constexpr const char* TAB_TEXTS[PAGES] = {"Main", "Format", "Style", "Kyanite", "B'fly", "Limit"};
-    static constexpr UiColor MARK_COLOR = 0xFF4632;
+    static constexpr UiColor MARK_COLOR = THEME_BLUE;
     static constexpr uint8_t ENGINE_GENERAL = 9;
     static constexpr int32_t USER_FADER_OFFSET = 26;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetUnitEnginePage.h"
+#include "ui/ThemeColors.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ public:
     // The meter engines' lamp in the tab on a PC: meter 17 of kind 5 (engine 3) or 6 (engine 4), in amber.
     static constexpr uint8_t GAUGE_TAB_METER = 17;
     static constexpr uint8_t FIRST_GAUGE_METER_KIND = 5;
-    static constexpr UiColor GAUGE_TAB_LAMP = 0x00B8E0;
+    static constexpr UiColor GAUGE_TAB_LAMP = THEME_AMBER;
 
     HeronEnginePage();
     ~HeronEnginePage() override;

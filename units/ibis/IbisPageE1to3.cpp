@@ -6,6 +6,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiNotify.h"
 #include "ui/UiText.h"
@@ -158,7 +159,7 @@ bool IbisPageE1to3::AllColumn::Create(IbisPageE1to3* page)
     ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     ok &= m_level.Create(system ? system->GetParam(OUT_LEVEL) : nullptr, FIELD_X, FIELD_TOP, b - 2 * FIELD_X, this);
     ok &= m_mute.Create(system ? system->GetParam(OUT_MUTE) : nullptr, (b - 6) / 2 - 23, 60, SKIN_SMALL, this);
-    m_mute.SetColors(UiTheme::NO_COLOR, 0x00B8E0);
+    m_mute.SetColors(UiTheme::NO_COLOR, THEME_AMBER);
     // "Out Level" goes on the master slot when the page shows, not while another page has the faders.
     return ok;
 }

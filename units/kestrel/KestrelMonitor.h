@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetUnitMonitor.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     static constexpr int32_t SOURCE_METERS = 54;      // source s: 54 + 16s .. + 7
     static constexpr int32_t SOURCE_STEP = 16;
     static constexpr int SOURCES = 3;
-    static constexpr UiColor REMOTE_ON = 0x2BDC5C;
+    static constexpr UiColor REMOTE_ON = THEME_BRIGHT_GREEN;
 
     // The first of the eight source meters of source `source` (0..2); the monitor out's for any other.
     static int32_t SourceMeterOf(int32_t source);

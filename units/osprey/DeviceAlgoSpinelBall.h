@@ -2,6 +2,7 @@
 #include "device/avocet/AvocetMeterColumn.h"
 #include "device/avocet/AvocetTableEditorBall.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/StaticWarnIndicator.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     };
     static constexpr int32_t SDI_CONTROL = 2080;   // the processing SDI metadata controls
     static constexpr int32_t SECONDARY_METERS = 41;   // a level's second value: its meter id + 41
-    static constexpr UiColor REMOTE_COLOR = 0xFF4632;
+    static constexpr UiColor REMOTE_COLOR = THEME_BLUE;
     // The Osprey's engine blocks and SDI control word.
     static const UnitWords OSPREY;
 

@@ -3,6 +3,7 @@
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterSection.h"
 #include "device/meters/MeterStrip.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/StaticBall.h"
 #include "ui/widgets/StaticWarnIndicator.h"
 
@@ -20,7 +21,7 @@ class DeviceAlgoCobaltBall : public AvocetTableEditorBall {
 public:
     static constexpr int MAIN = 0, ALC = 1, LIMIT = 2;
     static constexpr int32_t INPUT_SOURCE_METER = 26;
-    static constexpr UiColor REMOTE_COLOR = 0xFF4632;
+    static constexpr UiColor REMOTE_COLOR = THEME_BLUE;
 
     // Engine 0 or 1; the record's ids are offsets from the engine's id base.
     explicit DeviceAlgoCobaltBall(int32_t engine);

@@ -3,6 +3,7 @@
 #include "device/DeviceHost.h"
 #include "device/avocet/AvocetBankFiles.h"
 #include "platform/posix/Folders.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr UiColor COPY_COLOR = 0x3232C0;
+constexpr UiColor COPY_COLOR = THEME_RED;
 
 }  // namespace
 

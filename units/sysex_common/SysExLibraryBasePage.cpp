@@ -4,6 +4,7 @@
 #include "device/params/ParamGroupBase.h"
 #include "platform/posix/SysLog.h"
 #include "platform/posix/TickClock.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
@@ -30,7 +31,7 @@ constexpr int32_t WHOLE_TEXT_X = 335;
 constexpr int32_t WHOLE_ACTION_X = 255;
 constexpr uint8_t SYSTEM_TYPE = 0;
 constexpr int32_t AUTO_INFO_FROM_BOTTOM = 90;
-constexpr UiColor BUTTON_ON_COLOR = 0x00B8E0;   // the "Auto"/"Info" button's top above the bank pane's bottom
+constexpr UiColor BUTTON_ON_COLOR = THEME_AMBER;   // the "Auto"/"Info" button's top above the bank pane's bottom
 
 int32_t WholeRows(int32_t height)
 {

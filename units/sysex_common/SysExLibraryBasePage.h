@@ -4,6 +4,7 @@
 #include "mainframe/FrameRecallWait.h"
 #include "device/params/ParamLink.h"
 #include "device/widgets/ParamButton.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ArrowSliderBall.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
@@ -35,9 +36,9 @@ public:
         ID_ENGINE = 1006, ID_FACTORY = 1009, ID_USER = 1010, ID_LIST_FRAME = 1,
     };
     enum : uint8_t { COMMAND_RECALL = 0, COMMAND_STORE = 1, COMMAND_DELETE = 2 };
-    static constexpr UiColor RECALL_COLOR = 0x2B8A5C;
-    static constexpr UiColor STORE_COLOR = 0x3232C0;
-    static constexpr UiColor DELETE_COLOR = 0x00B8E0;
+    static constexpr UiColor RECALL_COLOR = THEME_GREEN;
+    static constexpr UiColor STORE_COLOR = THEME_RED;
+    static constexpr UiColor DELETE_COLOR = THEME_AMBER;
     static constexpr uint32_t FADE_MS = 510;
     static constexpr int32_t NAME_IDS = 32;
     static constexpr int32_t COMMENT_IDS = 64;

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/meters/CenterScaleMeterSection.h"
 #include "device/meters/MeterStrip.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -26,9 +27,9 @@ public:
     static constexpr int32_t SUB_TAB_TOP = 8;
     static constexpr int32_t SUB_TAB_STEP = 56;
     static constexpr int32_t COLOR_EXPLICIT = 999;
-    static constexpr UiColor RED = 0x3232C0;
-    static constexpr UiColor AMBER = 0x00B8E0;
-    static constexpr UiColor NO_LOCK_LAMP = 0x2828FF;
+    static constexpr UiColor RED = THEME_RED;
+    static constexpr UiColor AMBER = THEME_AMBER;
+    static constexpr UiColor NO_LOCK_LAMP = THEME_BRIGHT_RED;
 
     SysExSystemFrame();
     ~SysExSystemFrame() override;

@@ -2,6 +2,7 @@
 
 #include "device/multiband/MultibandColumn.h"
 #include "device/multiband/MultibandLabels.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr int32_t LAMP_ABOVE_METERS = 16;
 constexpr int32_t LAMP_BACKGROUND = 5;
 constexpr int32_t LAMP_RANGE = 2000;
 constexpr uint8_t LAMP_FLOOR = 64;
-constexpr UiColor OUTPUT_LAMP = 0x00B8E0;
+constexpr UiColor OUTPUT_LAMP = THEME_AMBER;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "device/meters/MeterStrip.h"
 #include "device/pages/EngineEditPage.h"
 #include "device/widgets/ParamButton.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiColor.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/FlipPageBall.h"
@@ -20,7 +21,7 @@ public:
     static constexpr int32_t ID_EDIT = 1000;
     static constexpr int32_t ID_BYPASS = 1001;
     static constexpr int32_t LEFT_COLUMN_WIDTH = 60;
-    static constexpr UiColor BYPASS_COLOR = 0x00B8E0;
+    static constexpr UiColor BYPASS_COLOR = THEME_AMBER;
 
     SysExTwinEnginePage() = default;
     ~SysExTwinEnginePage() override;

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/meters/MeterStrip.h"
 #include "device/params/ParamLink.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiBall.h"
 #include "ui/UiColor.h"
 
@@ -16,8 +17,8 @@ class SysExUnitBall;
 // Owned by the device ball; UI thread only.
 class SysExTwinMonitor : public UiBall {
 public:
-    static constexpr UiColor NO_LOCK_COLOR = 0x3232C0;
-    static constexpr UiColor INTERNAL_COLOR = 0x00B8E0;
+    static constexpr UiColor NO_LOCK_COLOR = THEME_RED;
+    static constexpr UiColor INTERNAL_COLOR = THEME_AMBER;
     static constexpr int LEVELS = 4;
     static constexpr int LINKS = 8;
 

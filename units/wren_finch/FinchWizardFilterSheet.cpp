@@ -1,6 +1,7 @@
 #include "units/wren_finch/FinchWizardFilterSheet.h"
 
 #include "ui/Blend.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiTheme.h"
 #include "units/wren_finch/FinchWizardFilter.h"
@@ -26,7 +27,6 @@ constexpr int32_t COLUMN_X[FinchWizardFilterSheet::COLUMNS] = {20, 135, 250, 365
 constexpr int32_t HEADING_Y = 10;
 constexpr int32_t FIRST_ENTRY_Y = 45;
 constexpr int32_t ENTRY_STEP = 30;
-constexpr UiColor AMBER = 0x00B8E0;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool FinchWizardFilterSheet::Setup(UiBall& page, Param* autoInfo)
     m_enable.SetTexts("Enable", "Wizard", nullptr);
     ok = m_autoInfo.Create(autoInfo, BUTTON_X, AUTO_INFO_Y, SKIN_NORMAL, &m_panel) && ok;
     m_autoInfo.SetTexts("Create", "Automatic", "Info");
-    m_autoInfo.SetColors(UiTheme::NO_COLOR, AMBER);
+    m_autoInfo.SetColors(UiTheme::NO_COLOR, THEME_AMBER);
     if (theme)
         m_autoInfo.SetFont(theme->GetFont(UiTheme::FONT_BOLD_10));   // "Automatic" fits the face
     ok = m_categories.Create(CATEGORY_X, PANEL_Y, w - CATEGORY_X - BUTTON_INSET - MARGIN, h - PANEL_Y - MARGIN,

@@ -14,6 +14,7 @@
 #include "ui/Blend.h"
 #include "ui/ColorHls.h"
 #include "ui/ImageView.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiNotify.h"
 #include "ui/UiRect.h"
 #include "ui/UiTheme.h"
@@ -663,7 +664,6 @@ constexpr int32_t P_ALL = 536, P_WEIGHTING = 634, P_CHANNEL = 535;
 constexpr int32_t SEVEN_ONE = 3;
 constexpr uint8_t SPL_MODULE = 4, SPL_METER = 2;
 constexpr double SPL_LIMIT = 48.0;
-constexpr UiColor AMBER = 0x00B8E0;
 
 using M1 = DeviceEditPage::SetupPage::M1Page;
 using Tone = DeviceEditPage::SetupPage::TonePage;
@@ -713,7 +713,7 @@ constexpr PagePlace kGenerator[] = {
     Field({130, 95, 110}, 547).Id(Tone::ID_GENERATOR_FIRST + 2),
     Field({250, 95, 110}, 538).Id(Tone::ID_GENERATOR_FIRST + 3),
     Field({10, 165, 110}, P_CHANNEL).Id(Tone::ID_CHANNEL),
-    Toggle({155, 165}, P_ALL).Lit(AMBER).Id(Tone::ID_ALL),
+    Toggle({155, 165}, P_ALL).Lit(THEME_AMBER).Id(Tone::ID_ALL),
     Panel({125, 190, 25, 1}).Color(COLOR_FACE),
     Toggle({-80, 165}, P_TONE_ON).Id(Tone::ID_ON),
 };

@@ -4,6 +4,7 @@
 #include "device/DeviceHost.h"
 #include "device/params/Param.h"
 #include "device/params/ParamGroupBase.h"
+#include "ui/ThemeColors.h"
 #include "ui/ThemeFont.h"
 #include "ui/ThemeWords.h"
 #include "ui/UiHost.h"
@@ -13,7 +14,7 @@
 namespace {
 
 using Task = KestrelSyncTask;
-constexpr UiColor BLACK = 0x000000, WHITE = 0xFFFFFF, VALUE_COLOR = 0x00B8E0;
+constexpr UiColor BLACK = 0x000000, WHITE = 0xFFFFFF, VALUE_COLOR = THEME_AMBER;
 constexpr int32_t SET = 597, SWITCH_FIRST = 598, SWITCH_BLOCK = 8, HEADPHONE_SWITCH = 622;
 constexpr int32_t SELECTED_SPOT = 643, READOUT = 633;
 constexpr int32_t SETS = 3, HEADPHONES = 3, SPOTS = 4;

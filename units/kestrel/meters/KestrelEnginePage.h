@@ -1,6 +1,7 @@
 #pragma once
 #include "device/avocet/AvocetUnitEnginePage.h"
 #include "device/meters/MeterStrip.h"
+#include "ui/ThemeColors.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ public:
     static constexpr uint8_t TAB_METER_MODULE = 12;   // meter = the engine
     static constexpr uint8_t GAUGE_METER_MODULE = 5;  // 5 for engine 2, 6 for engine 3
     static constexpr uint8_t GAUGE_TAB_METER = 17;
-    static constexpr UiColor GAUGE_TAB_LAMP = 0x00B8E0;
+    static constexpr UiColor GAUGE_TAB_LAMP = THEME_AMBER;
     static constexpr int32_t TAB_LAMP_RANGE = 2000;
     static constexpr uint8_t TAB_LAMP_FLOOR = 64;
 

@@ -6,6 +6,7 @@
 #include "device/pages/PagePlace.h"
 #include "device/params/ParamLink.h"
 #include "ui/ImageBuffer.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "ui/widgets/DialogBall.h"
 #include "ui/widgets/EditTextBall.h"
@@ -127,7 +128,7 @@ public:
             };
             static constexpr int32_t FIRST_OFFERED = 1;   // "Stereo, No Sub"; "Mono" is never offered
             static constexpr int32_t NAME_LENGTH = 15;
-            static constexpr UiColor GREEN = 0x2B8A5C;
+            static constexpr UiColor GREEN = THEME_GREEN;
 
             // The last format offered for a set at the rate; its note ("" for none) and where it stands.
             static int32_t LastOffered(int32_t set, bool highRate);
@@ -250,7 +251,7 @@ public:
         public:
             enum : int32_t { ID_RESET = 1000 };
             static constexpr double LEVEL_FLOOR_DB = 48.0;
-            static constexpr UiColor VALUE_COLOR = 0x00B8E0;
+            static constexpr UiColor VALUE_COLOR = THEME_AMBER;
 
             MicPanel();
             ~MicPanel() override;

@@ -7,6 +7,7 @@
 #include "device/widgets/FaderField.h"
 #include "device/widgets/ParamButton.h"
 #include "platform/posix/TickClock.h"
+#include "ui/ThemeColors.h"
 #include "ui/UiNotify.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/WidgetPaint.h"
@@ -24,7 +25,6 @@ namespace {
 
 using Cal = SpeakerSetPage::CalPage;
 constexpr int32_t P_SPL_WEIGHTING = 634;  // input: 0 A weighting
-constexpr UiColor AMBER = 0x00B8E0;
 constexpr uint8_t METER_MODULE = 2;
 constexpr int32_t METER_FIRST = 112;      // + 8 set + channel
 constexpr int32_t STEP_BUTTON_Y = 7, COMMAND_FROM_BOTTOM = 75;
@@ -943,7 +943,7 @@ bool W::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
             m_opacity = 100;
             m_step = 1;
         }
-        KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), AMBER, x, y, canvas, 5, 41, m_opacity);
+        KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), THEME_AMBER, x, y, canvas, 5, 41, m_opacity);
     }
     return drawn;
 }

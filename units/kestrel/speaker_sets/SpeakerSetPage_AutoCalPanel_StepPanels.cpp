@@ -1,5 +1,6 @@
 // The calibration wizard's step panels: enter, multi-point sub, phase check, speaker size and
 // results.
+#include "ui/ThemeColors.h"
 #include "units/kestrel/speaker_sets/SpeakerSetPage_AutoCalPanel.h"
 
 #include "device/DeviceBaseBall.h"
@@ -25,7 +26,6 @@ namespace {
 
 using Cal = SpeakerSetPage::CalPage;
 constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPage::OUT_GROUP;
-constexpr UiColor AMBER = 0x00B8E0, GREEN = 0x2BDC5C;
 constexpr int32_t TEXT = UiTheme::FONT_BOLD_12, SMALL = UiTheme::FONT_PLAIN_11;
 constexpr const char* const kSizes[] = {"Small", "Medium", "Large"};
 
@@ -403,7 +403,7 @@ bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
             button = std::make_unique<ParamButton>();
             ok = button->Create(param, mainX, 155, SKIN_SMALL, this) && ok;
             button->SetOffOnValues(0, 1);
-            button->SetColors(UiTheme::NO_COLOR, AMBER);
+            button->SetColors(UiTheme::NO_COLOR, THEME_AMBER);
             button->SetTexts("Inv", GetChannelShortName(CHANNEL_KIND_SET, f, c), nullptr);
             mainX += 50;
         }
@@ -441,8 +441,8 @@ bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
             continue;
         if (Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(c)) == CAL_DONE) {
             const bool inv = Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChInverted(c)) > 0;
-            KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), inv ? AMBER : GREEN, x, y, canvas, 23 + 50 * m, 135,
-                          255);
+            KitDrawTinted(theme->GetImage(UiTheme::IMAGE_STATUS_DOT), inv ? THEME_AMBER : THEME_BRIGHT_GREEN, x, y,
+                          canvas, 23 + 50 * m, 135, 255);
         }
         ++m;
     }

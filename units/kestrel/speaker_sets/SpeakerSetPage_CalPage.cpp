@@ -1,3 +1,4 @@
+#include "ui/ThemeColors.h"
 #include "units/kestrel/speaker_sets/SpeakerSetPage.h"
 
 #include "device/DeviceBaseBall.h"
@@ -27,7 +28,7 @@ constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPag
 constexpr uint8_t IN_TYPE = SpeakerSetPage::IN_TYPE, IN_GROUP = SpeakerSetPage::IN_GROUP;
 constexpr int32_t CHANNELS = SpeakerSetPage::CHANNELS, SPOTS = Cal::SPOTS;
 constexpr int32_t FIELD_WIDTH = 95;
-constexpr UiColor PULSE_COLOR = 0x00B8E0;
+constexpr UiColor PULSE_COLOR = THEME_AMBER;
 
 // The places' widget ids, apart from the page's buttons (1000..1011) so that no press of theirs
 // reads as one of the page's.
