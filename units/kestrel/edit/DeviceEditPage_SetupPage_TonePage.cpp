@@ -4,6 +4,7 @@
 
 #include "device/avocet/AvocetDevice.h"
 #include "device/meters/MeterStrip.h"
+#include "ui/ThemeColors.h"
 #include "ui/widgets/ButtonBall.h"
 #include "units/kestrel/FormatSplText.h"
 #include "units/kestrel/edit/DeviceEditPageParts.h"
@@ -20,7 +21,6 @@ constexpr int CAL_RUNS = 4;
 constexpr int32_t P_ALL = 536, P_WEIGHTING = 634, P_CHANNEL = 535;
 constexpr uint8_t SPL_MODULE = 4, SPL_METER = 2;
 constexpr double SPL_LIMIT = 48.0;
-constexpr UiColor AMBER = 0x00B8E0;
 
 constexpr PagePlace kMeasurement[] = {
     Text({10, 25, 120, 20}, "Microphone").Font(TITLE),
@@ -35,7 +35,7 @@ constexpr PagePlace kGenerator[] = {
     Field({130, 95, 110}, 547).Id(TonePage::ID_GENERATOR_FIRST + 2),
     Field({250, 95, 110}, 538).Id(TonePage::ID_GENERATOR_FIRST + 3),
     Field({10, 165, 110}, P_CHANNEL).Id(TonePage::ID_CHANNEL),
-    Toggle({155, 165}, P_ALL).Lit(AMBER).Id(TonePage::ID_ALL),
+    Toggle({155, 165}, P_ALL).Lit(THEME_AMBER).Id(TonePage::ID_ALL),
     Panel({125, 190, 25, 1}).Color(COLOR_FACE),
     Toggle({-80, 165}, P_TONE_ON).Id(TonePage::ID_ON),
 };
