@@ -11,28 +11,62 @@ using Conv = AvocetIdConverter;
 
 constexpr uint32_t HVMSG_METER = 8;
 
+static_assert(std::size(avocet4::kStagesAsTheyRun) == HeronSyncTask::REQ_DONE + 1);
+
 // The engines' algorithm words go to the editors even when unchanged.
 constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
-const AvocetFourEngineTask::Rules kRules = {
-    {"HeronSyncTask", &heron::kIdTables, &heron::kMeterLayout, heron::STATUS_FIRST + heron::STATUS_WORDS,
-     HeronSyncTask::REQ_DONE, HeronSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "HeronSyncTask", avocet4::kUnitTypes,
-     avocet4::kEngineSelectors, avocet4::DIRECTORY_TYPES, false, AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
-     avocet4::kBlockRanges, AvocetFourEngineTask::REMOTE_LOCK, {}, 1, avocet4::LOCKED_FIRST, avocet4::LOCKED_LAST,
-     avocet4::kHistoryModules, AvocetUnitTask::HISTORY_LINES_POSITION},
-    0,
-    {{0, 1, 3, 9}, {0, 1, 3, 9}, {0, 2, 9, 0}, {0, 2, 9, 0}},
-    {4, 4, 3, 3},
-    1, 2,
-    false, false,
+const AvocetEngineBlockTask::Rules kRules = {
+    .unit = {.family = "HeronSyncTask",
+             .ids = &heron::kIdTables,
+             .meters = &heron::kMeterLayout,
+             .systemWords = heron::STATUS_FIRST + heron::STATUS_WORDS,
+             .stages = avocet4::kStagesAsTheyRun,
+             .controlTargets = avocet4::kControlTargets,
+             .statusValueModules = avocet4::STATUS_VALUE_MODULES,
+             .statusBlockModules = avocet4::STATUS_BLOCK_MODULES,
+             .readsMoveFaders = false,
+             .alwaysStored = kAlgorithmIds,
+             .spaced = "HeronSyncTask",
+             .unitTypes = avocet4::kUnitTypes,
+             .engineSelectors = avocet4::kEngineSelectors,
+             .directoryTypes = avocet4::DIRECTORY_TYPES,
+             .headerStepsByBanks = false,
+             .blockValuesMax = AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
+             .blockRanges = avocet4::kBlockRanges,
+             .remoteLockId = AvocetEngineBlockTask::REMOTE_LOCK,
+             .directoryStageTypes = {},
+             .firstPresetType = 1,
+             .lockedFirst = avocet4::LOCKED_FIRST,
+             .lockedLast = avocet4::LOCKED_LAST,
+             .historyModules = avocet4::kHistoryModules,
+             .historyLines = AvocetUnitTask::HISTORY_LINES_POSITION},
+    .engines = avocet4::kEngineBlocks,
+    .engineGroups = {{0, 1, 3, 9}, {0, 1, 3, 9}, {0, 2, 9, 0}, {0, 2, 9, 0}},
+    .engineGroupCounts = {4, 4, 3, 3},
+    .scene = avocet4::kSceneIds,
+    .routing = avocet4::kRoutingIds,
+    .systemIds = avocet4::kSystemIds,
+    .countedIds = avocet4::kCountedIds,
+    .groupWords = 0,
+    .controlHostOnReset = 1,
+    .statusHostOnReset = 2,
+    .pairedEngineIds = false,
+    .marksWhatItKeepsNot = false,
+    .knownGroupsOnly = true,
 };
 
 }  // namespace
 
-HeronSyncTask::HeronSyncTask(DeviceBaseBall* ball) : AvocetFourEngineTask(ball, kRules) {}
+HeronSyncTask::HeronSyncTask(DeviceBaseBall* ball) : AvocetEngineBlockTask(ball, kRules) {}
 
 HeronSyncTask::~HeronSyncTask()
 {
     Stop();
+}
+
+const char* HeronSyncTask::StageName(int32_t stage)
+{
+    return NameOf(avocet4::kStagesAsTheyRun, stage);
 }
 
 void HeronSyncTask::OnVersionWord(int32_t id, int32_t value)
