@@ -5,7 +5,9 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <span>
 
 // The numbering the units of four engines (two processing, two loudness meters) share in their
 // current firmware, and the layout one older firmware numbers its status words by: the router
@@ -138,5 +140,73 @@ static_assert(std::size(kControlTargets) == std::size(kControlModules));
 // and processing modules' history and other blocks, counted, not marked.
 inline constexpr uint32_t STATUS_VALUE_MODULES = BlockTask::Modules({0, 1, 2, 8});
 inline constexpr uint32_t STATUS_BLOCK_MODULES = BlockTask::Modules({4, 5, 6, 7});
+
+// The engines' algorithm words go to the editors even when unchanged.
+inline constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
+
+// What a four-engine family sets on the rules the families share.
+struct FamilyRules {
+    const char* family;
+    const AvocetIdConverter::Tables* ids;
+    const AvocetMeterStore::Layout* meters;
+    int32_t systemWords;
+    std::span<const AvocetUnitTask::Stage> stages;
+    bool headerStepsByBanks;
+    int32_t blockValuesMax;
+    int historyLines;
+    uint8_t processingGroups[4];   // of engines 1 and 2, the first their store
+    uint8_t meteringGroups[3];     // of engines 3 and 4
+    int controlHostOnReset;
+    int statusHostOnReset;
+    bool pairedEngineIds;
+    bool marksWhatItKeepsNot;
+};
+constexpr BlockTask::Rules RulesOf(const FamilyRules& f)
+{
+    BlockTask::Rules rules = {
+        .unit = {.family = f.family,
+                 .ids = f.ids,
+                 .meters = f.meters,
+                 .systemWords = f.systemWords,
+                 .stages = f.stages,
+                 .controlTargets = kControlTargets,
+                 .statusValueModules = STATUS_VALUE_MODULES,
+                 .statusBlockModules = STATUS_BLOCK_MODULES,
+                 .readsMoveFaders = false,
+                 .alwaysStored = kAlgorithmIds,
+                 .spaced = f.family,
+                 .unitTypes = kUnitTypes,
+                 .engineSelectors = kEngineSelectors,
+                 .directoryTypes = DIRECTORY_TYPES,
+                 .headerStepsByBanks = f.headerStepsByBanks,
+                 .blockValuesMax = f.blockValuesMax,
+                 .blockRanges = kBlockRanges,
+                 .remoteLockId = BlockTask::REMOTE_LOCK,
+                 .directoryStageTypes = {},
+                 .firstPresetType = 1,
+                 .lockedFirst = LOCKED_FIRST,
+                 .lockedLast = LOCKED_LAST,
+                 .historyModules = kHistoryModules,
+                 .historyLines = f.historyLines},
+        .engines = kEngineBlocks,
+        .engineGroups = {},
+        .engineGroupCounts = {4, 4, 3, 3},
+        .scene = kSceneIds,
+        .routing = kRoutingIds,
+        .systemIds = kSystemIds,
+        .countedIds = kCountedIds,
+        .groupWords = 0,
+        .controlHostOnReset = f.controlHostOnReset,
+        .statusHostOnReset = f.statusHostOnReset,
+        .pairedEngineIds = f.pairedEngineIds,
+        .marksWhatItKeepsNot = f.marksWhatItKeepsNot,
+        .knownGroupsOnly = true,
+    };
+    for (int g = 0; g < 4; ++g)
+        rules.engineGroups[0][g] = rules.engineGroups[1][g] = f.processingGroups[g];
+    for (int g = 0; g < 3; ++g)
+        rules.engineGroups[2][g] = rules.engineGroups[3][g] = f.meteringGroups[g];
+    return rules;
+}
 
 }  // namespace avocet4

@@ -13,47 +13,22 @@ constexpr uint32_t HVMSG_METER = 8;
 
 static_assert(std::size(avocet4::kStagesAsTheyRun) == HeronSyncTask::REQ_DONE + 1);
 
-// The engines' algorithm words go to the editors even when unchanged.
-constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
-const AvocetEngineBlockTask::Rules kRules = {
-    .unit = {.family = "HeronSyncTask",
-             .ids = &heron::kIdTables,
-             .meters = &heron::kMeterLayout,
-             .systemWords = heron::STATUS_FIRST + heron::STATUS_WORDS,
-             .stages = avocet4::kStagesAsTheyRun,
-             .controlTargets = avocet4::kControlTargets,
-             .statusValueModules = avocet4::STATUS_VALUE_MODULES,
-             .statusBlockModules = avocet4::STATUS_BLOCK_MODULES,
-             .readsMoveFaders = false,
-             .alwaysStored = kAlgorithmIds,
-             .spaced = "HeronSyncTask",
-             .unitTypes = avocet4::kUnitTypes,
-             .engineSelectors = avocet4::kEngineSelectors,
-             .directoryTypes = avocet4::DIRECTORY_TYPES,
-             .headerStepsByBanks = false,
-             .blockValuesMax = AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
-             .blockRanges = avocet4::kBlockRanges,
-             .remoteLockId = AvocetEngineBlockTask::REMOTE_LOCK,
-             .directoryStageTypes = {},
-             .firstPresetType = 1,
-             .lockedFirst = avocet4::LOCKED_FIRST,
-             .lockedLast = avocet4::LOCKED_LAST,
-             .historyModules = avocet4::kHistoryModules,
-             .historyLines = AvocetUnitTask::HISTORY_LINES_POSITION},
-    .engines = avocet4::kEngineBlocks,
-    .engineGroups = {{0, 1, 3, 9}, {0, 1, 3, 9}, {0, 2, 9, 0}, {0, 2, 9, 0}},
-    .engineGroupCounts = {4, 4, 3, 3},
-    .scene = avocet4::kSceneIds,
-    .routing = avocet4::kRoutingIds,
-    .systemIds = avocet4::kSystemIds,
-    .countedIds = avocet4::kCountedIds,
-    .groupWords = 0,
+const AvocetEngineBlockTask::Rules kRules = avocet4::RulesOf({
+    .family = "HeronSyncTask",
+    .ids = &heron::kIdTables,
+    .meters = &heron::kMeterLayout,
+    .systemWords = heron::STATUS_FIRST + heron::STATUS_WORDS,
+    .stages = avocet4::kStagesAsTheyRun,
+    .headerStepsByBanks = false,
+    .blockValuesMax = AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
+    .historyLines = AvocetUnitTask::HISTORY_LINES_POSITION,
+    .processingGroups = {0, 1, 3, 9},
+    .meteringGroups = {0, 2, 9},
     .controlHostOnReset = 1,
     .statusHostOnReset = 2,
     .pairedEngineIds = false,
     .marksWhatItKeepsNot = false,
-    .knownGroupsOnly = true,
-};
+});
 
 }  // namespace
 

@@ -16,48 +16,23 @@ constexpr int PROCESSING_WORDS = 52;   // a processing module's meter words
 // Status modules as meter kinds (-1: no meters).
 constexpr int kModuleKind[plover::STATUS_MODULES] = {-1, 0, 1, 2, 5, 6, 3, 4, -1};
 
-// The engines' algorithm words go to the editors even when unchanged.
-constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
 static_assert(std::size(avocet4::kStages) == PloverSyncTask::REQ_DONE + 1);
-const AvocetEngineBlockTask::Rules kRules = {
-    .unit = {.family = "PloverSyncTask",
-             .ids = &plover::kIdTables,
-             .meters = &plover::kMeterLayout,
-             .systemWords = 3777,
-             .stages = avocet4::kStages,
-             .controlTargets = avocet4::kControlTargets,
-             .statusValueModules = avocet4::STATUS_VALUE_MODULES,
-             .statusBlockModules = avocet4::STATUS_BLOCK_MODULES,
-             .readsMoveFaders = false,
-             .alwaysStored = kAlgorithmIds,
-             .spaced = "PloverSyncTask",
-             .unitTypes = avocet4::kUnitTypes,
-             .engineSelectors = avocet4::kEngineSelectors,
-             .directoryTypes = avocet4::DIRECTORY_TYPES,
-             .headerStepsByBanks = true,
-             .blockValuesMax = AvocetEngineBlockTask::HISTORY_READ_MAX,
-             .blockRanges = avocet4::kBlockRanges,
-             .remoteLockId = AvocetEngineBlockTask::REMOTE_LOCK,
-             .directoryStageTypes = {},
-             .firstPresetType = 1,
-             .lockedFirst = avocet4::LOCKED_FIRST,
-             .lockedLast = avocet4::LOCKED_LAST,
-             .historyModules = avocet4::kHistoryModules,
-             .historyLines = AvocetUnitTask::HISTORY_LINES_UNIT_ID},
-    .engines = avocet4::kEngineBlocks,
-    .engineGroups = {{0, 4, 7, 9}, {0, 4, 7, 9}, {0, 5, 9, 0}, {0, 5, 9, 0}},
-    .engineGroupCounts = {4, 4, 3, 3},
-    .scene = avocet4::kSceneIds,
-    .routing = avocet4::kRoutingIds,
-    .systemIds = avocet4::kSystemIds,
-    .countedIds = avocet4::kCountedIds,
-    .groupWords = 0,
+const AvocetEngineBlockTask::Rules kRules = avocet4::RulesOf({
+    .family = "PloverSyncTask",
+    .ids = &plover::kIdTables,
+    .meters = &plover::kMeterLayout,
+    .systemWords = 3777,
+    .stages = avocet4::kStages,
+    .headerStepsByBanks = true,
+    .blockValuesMax = AvocetEngineBlockTask::HISTORY_READ_MAX,
+    .historyLines = AvocetUnitTask::HISTORY_LINES_UNIT_ID,
+    .processingGroups = {0, 4, 7, 9},
+    .meteringGroups = {0, 5, 9},
     .controlHostOnReset = 0,
     .statusHostOnReset = 1,
     .pairedEngineIds = true,
     .marksWhatItKeepsNot = true,
-    .knownGroupsOnly = true,
-};
+});
 
 }  // namespace
 
