@@ -34,6 +34,12 @@ constexpr size_t SHORT_TERM_OVER_WORDS = 9;   // the reply's words up to its las
 // first: the software, the board and the version word (read last: its reply ends the stage).
 constexpr int32_t kVersionStatusWords[] = {4, 12, 0};
 
+// Module `module` is in the set of a `modules` word.
+bool InSet(uint32_t modules, int module)
+{
+    return module >= 0 && module < 32 && ((modules >> module) & 1u) != 0;
+}
+
 int32_t FirstStageOf(std::span<const AvocetUnitTask::Stage> stages, AvocetUnitTask::StageKind kind)
 {
     for (size_t i = 0; i < stages.size(); ++i)
@@ -129,7 +135,7 @@ void AvocetUnitTask::RequestStage()
         break;
     case STAGE_MODULE_READS:
         for (int module = 0; module < 32; ++module)
-            if (stage.modules & (1u << module))
+            if (InSet(stage.modules, module))
                 ReadModule(stage.space, module);
         break;
     case STAGE_BANK_INFO:
@@ -148,7 +154,7 @@ void AvocetUnitTask::RequestStage()
 
 void AvocetUnitTask::NextStage()
 {
-    int32_t next = std::min(m_requestStage + 1, m_doneStage);
+    int32_t next = m_requestStage < 0 ? 0 : m_requestStage >= m_doneStage ? m_doneStage : m_requestStage + 1;
     while (next < m_doneStage && m_config.stages[static_cast<size_t>(next)].kind == STAGE_UNNUMBERED)
         ++next;
     m_requestStage = next;
@@ -301,9 +307,9 @@ void AvocetUnitTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
         }
         if (StoreReadValues(type, group, first, last, message, false) && m_config.readsMoveFaders)
             UpdateFaders(type, group, first, last, 0xFFFF);
-    } else if (m_config.statusValueModules & (1u << module)) {
+    } else if (InSet(m_config.statusValueModules, module)) {
         StoreReadValues(PRESET_SYSTEM, SYSTEM_GROUP, first, last, message, false);
-    } else if (m_config.statusBlockModules & (1u << module)) {
+    } else if (InSet(m_config.statusBlockModules, module)) {
         SetHvMsgParamBlock(PRESET_SYSTEM, SYSTEM_GROUP, first, last - first + 1, message);
     } else {
         LogUnhandledStatus(first, last, message);

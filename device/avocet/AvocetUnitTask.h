@@ -135,7 +135,8 @@ public:
     // every issue, so it repeats and never fails.
     void RequestStage() override;
     // Mutex held: a control reply goes to its module's target, a status reply to the system group
-    // as its module says; a reply the store took that ends the current stage moves the reading on. A version stage ends with its version word: the family checks the versions first.
+    // as its module says; a reply the store took that ends the current stage moves the reading on.
+    // A version stage ends with its version word: the family checks the versions first.
     void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
     // The stage's name by its number in the family's rows; empty for none.
     const char* StageName(int32_t stage) const { return NameOf(m_config.stages, stage); }
