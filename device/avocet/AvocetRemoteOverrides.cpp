@@ -1,7 +1,7 @@
 #include "device/avocet/AvocetRemoteOverrides.h"
 
 #include "device/DeviceBaseBall.h"
-#include "device/avocet/AvocetFourEngineTask.h"
+#include "device/avocet/AvocetEngineBlockTask.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ AvocetRemoteOverrides AvocetRemoteOverrides::Read(DeviceBaseBall* device, int32_
     if (!device)
         return {};
     const auto system = [device](int32_t id) {
-        using T = AvocetFourEngineTask;
+        using T = AvocetEngineBlockTask;
         return device->GetParamValue(T::PRESET_SYSTEM, T::SYSTEMGROUP_GENERAL, id);
     };
     const int32_t board = system(BOARD);

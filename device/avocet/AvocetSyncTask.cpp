@@ -437,14 +437,6 @@ void AvocetSyncTask::SendPresetCmdBankCmd(int32_t type, int32_t id, int32_t numb
     SendHvMsg(words, 6);
 }
 
-void AvocetSyncTask::AdvanceRequestStage()
-{
-    ++m_requestStage;
-    m_requestStep = 0;
-    m_requestRetryCount = 0;
-    RequestStage();
-}
-
 // ---- texts ----
 
 std::string AvocetSyncTask::GetParamString(uint8_t type, uint8_t group, int32_t firstId, int32_t lastId)

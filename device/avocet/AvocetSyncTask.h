@@ -230,7 +230,6 @@ protected:
     bool ReadHvMsgMeterItems();
     void DrainHvMsgData();
     void DrainHvMsgMeterData();
-    void AdvanceRequestStage();
     // The family's meter start: the meter link must deliver within METER_DEADLINE_MS of the pass.
     void StartMeterDeadline() { m_meterDeadline.store(m_passTime + METER_DEADLINE_MS); }
 

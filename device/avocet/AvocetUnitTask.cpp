@@ -30,6 +30,23 @@ constexpr uint32_t HVMSG_SHORT_TERM_OVER = 31;
 constexpr size_t REPORT_FIRST_WORD = 4;
 constexpr size_t PROGRAM_REPORT_WORDS = AvocetReportSink::PROGRAM_REPORT_BYTES / 4;
 constexpr size_t SHORT_TERM_OVER_WORDS = 9;   // the reply's words up to its last field
+// The status words the version stage reads after the control words, from the status layout's
+// first: the software, the board and the version word (read last: its reply ends the stage).
+constexpr int32_t kVersionStatusWords[] = {4, 12, 0};
+
+// Module `module` is in the set of a `modules` word.
+bool InSet(uint32_t modules, int module)
+{
+    return module >= 0 && module < 32 && ((modules >> module) & 1u) != 0;
+}
+
+int32_t FirstStageOf(std::span<const AvocetUnitTask::Stage> stages, AvocetUnitTask::StageKind kind)
+{
+    for (size_t i = 0; i < stages.size(); ++i)
+        if (stages[i].kind == kind)
+            return static_cast<int32_t>(i);
+    return -1;
+}
 
 // Appends the low `bytes` bytes of a word in host order.
 uint8_t* Put(uint8_t* at, uint32_t word, size_t bytes)
@@ -46,7 +63,9 @@ uint8_t* Put(uint8_t* at, uint32_t word, size_t bytes)
 }  // namespace
 
 AvocetUnitTask::AvocetUnitTask(DeviceBaseBall* ball, const Config& config)
-    : AvocetSyncTask(ball), m_ids(*config.ids, config.family), m_config(config)
+    : AvocetSyncTask(ball), m_ids(*config.ids, config.family), m_config(config),
+      m_doneStage(static_cast<int32_t>(config.stages.size()) - 1),
+      m_bankRefreshStage(FirstStageOf(config.stages, STAGE_BANK_INFO))
 {
     GetMirror().AddGroup(PRESET_SYSTEM, SYSTEM_GROUP, config.systemWords);
     const std::span<std::atomic<int32_t>> system = GetMirror().Words(PRESET_SYSTEM, SYSTEM_GROUP);
@@ -79,27 +98,88 @@ int32_t AvocetUnitTask::CountStageIssue()
     return retries;
 }
 
-bool AvocetUnitTask::BeginStage(const char* name, bool versionStage)
+const char* AvocetUnitTask::NameOf(std::span<const Stage> stages, int32_t stage)
 {
-    if (m_requestStage == m_config.doneStage)
+    return stage >= 0 && static_cast<size_t>(stage) < stages.size() ? stages[static_cast<size_t>(stage)].name : "";
+}
+
+bool AvocetUnitTask::BeginStage(const Stage& stage)
+{
+    if (m_requestStage == m_doneStage)
         return false;
-    if (versionStage) {
+    if (stage.kind == STAGE_VERSION) {
         m_requestRetryCount = 0;
         m_readingBegun = true;
     }
     if (CountStageIssue() < 0)
         return false;
-    SysLog::Write("%s::RequestStage: %s", m_config.spaced, name);
+    SysLog::Write("%s::RequestStage: %s", m_config.spaced, stage.name);
     return true;
 }
 
-void AvocetUnitTask::VersionCheckStage(const char* name)
+void AvocetUnitTask::RequestStage()
+{
+    if (m_requestStage < 0 || m_requestStage > m_doneStage)
+        return;
+    const Stage& stage = m_config.stages[static_cast<size_t>(m_requestStage)];
+    if (!BeginStage(stage))
+        return;
+    switch (stage.kind) {
+    case STAGE_VERSION:
+        ResetSyncState();
+        ResetStore();
+        IssueVersionReads(stage);
+        break;
+    case STAGE_VERSION_CHECK:
+        VersionCheckStage(stage);
+        break;
+    case STAGE_MODULE_READS:
+        for (int module = 0; module < 32; ++module)
+            if (InSet(stage.modules, module))
+                ReadModule(stage.space, module);
+        break;
+    case STAGE_BANK_INFO:
+        DirectoryBankStage();
+        break;
+    case STAGE_PRESET_HEADERS:
+        DirectoryHeaderStage();
+        break;
+    case STAGE_START_METERS:
+        StartMeterStage(stage.meterIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+void AvocetUnitTask::NextStage()
+{
+    int32_t next = m_requestStage < 0 ? 0 : m_requestStage >= m_doneStage ? m_doneStage : m_requestStage + 1;
+    while (next < m_doneStage && m_config.stages[static_cast<size_t>(next)].kind == STAGE_UNNUMBERED)
+        ++next;
+    m_requestStage = next;
+    m_requestStep = 0;
+    m_requestRetryCount = 0;
+    RequestStage();
+}
+
+void AvocetUnitTask::IssueVersionReads(const Stage& stage)
+{
+    m_requestRetryCount = 1;
+    SysLog::Write("RequestStage: REQ_VERSION");
+    RequestStageRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first, stage.controlWords);
+    const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
+    for (int32_t word : kVersionStatusWords)
+        RequestStageRead(Conv::STATUS, status + word, 1);
+}
+
+void AvocetUnitTask::VersionCheckStage(const Stage& stage)
 {
     if (!IsVersionConflict()) {
         NextStage();
         return;
     }
-    SysLog::Write("%s::RequestStage: %s - Conflict", m_config.spaced, name);
+    SysLog::Write("%s::RequestStage: %s - Conflict", m_config.spaced, stage.name);
     m_requestStep = 0;
     m_requestRetryCount = 0;
     EndReading();
@@ -108,7 +188,7 @@ void AvocetUnitTask::VersionCheckStage(const char* name)
 
 void AvocetUnitTask::EndReading()
 {
-    m_requestStage = m_config.doneStage;
+    m_requestStage = m_doneStage;
     m_readingsEnded.fetch_add(1);
     RequestParamRefresh();
 }
@@ -190,6 +270,83 @@ bool AvocetUnitTask::MeterMessageRange(std::span<const uint32_t> message, int32_
     return true;
 }
 
+uint8_t AvocetUnitTask::GroupNamedBy(uint8_t, int32_t word)
+{
+    return static_cast<uint8_t>(word);
+}
+
+bool AvocetUnitTask::ControlTargetOf(int module, uint8_t& type, uint8_t& group)
+{
+    if (module < 0 || static_cast<size_t>(module) >= m_config.controlTargets.size())
+        return false;
+    const ControlTarget& target = m_config.controlTargets[static_cast<size_t>(module)];
+    if (target.type == NO_TARGET)
+        return false;
+    type = target.type;
+    group = target.group;
+    if (group == GROUP_BY_WORD)
+        group = GroupNamedBy(type, GetMirror().Get(type, target.wordGroup, target.wordId));
+    return true;
+}
+
+void AvocetUnitTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
+{
+    int32_t first = 0, last = 0;
+    int module = 0;
+    Space space = Conv::ANY_SPACE;
+    if (!ReadReplyRange(message, first, last, module, space))
+        return;
+    if (space == Conv::CONTROL) {
+        uint8_t type = 0, group = 0;
+        if (!ControlTargetOf(module, type, group)) {
+            int32_t hostFirst = 0;
+            m_ids.AddressToHostId(message[2], hostFirst, space);
+            SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Control param(s) paramFirst:%i paramLast:%i", Family(),
+                          hostFirst, hostFirst + static_cast<int32_t>(message.size() - 4));
+            return;
+        }
+        if (StoreReadValues(type, group, first, last, message, false) && m_config.readsMoveFaders)
+            UpdateFaders(type, group, first, last, 0xFFFF);
+    } else if (InSet(m_config.statusValueModules, module)) {
+        StoreReadValues(PRESET_SYSTEM, SYSTEM_GROUP, first, last, message, false);
+    } else if (InSet(m_config.statusBlockModules, module)) {
+        SetHvMsgParamBlock(PRESET_SYSTEM, SYSTEM_GROUP, first, last - first + 1, message);
+    } else {
+        LogUnhandledStatus(first, last, message);
+        return;
+    }
+    if (!EndsStage(space, module, first, last, message))
+        return;
+    if (m_config.stages[static_cast<size_t>(m_requestStage)].kind == STAGE_VERSION)
+        CheckVersion();
+    NextStage();
+}
+
+void AvocetUnitTask::LogUnhandledStatus(int32_t first, int32_t last, std::span<const uint32_t>)
+{
+    SysLog::Write("ERROR: %s::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", Family(), first, last);
+}
+
+bool AvocetUnitTask::EndsStage(Space space, int module, int32_t first, int32_t last, std::span<const uint32_t> message)
+{
+    if (m_requestStage < 0 || m_requestStage >= m_doneStage)
+        return false;
+    const Stage& stage = m_config.stages[static_cast<size_t>(m_requestStage)];
+    if (stage.kind == STAGE_VERSION)
+        return space == Conv::STATUS && first == stage.endLast && last == stage.endLast;
+    if (stage.kind != STAGE_MODULE_READS || space != stage.space || module != stage.endModule)
+        return false;
+    if (stage.endLast == UNIT_MODULE_END) {
+        // The unit's last id of the reply, against its own module's end.
+        int32_t hostFirst = 0;
+        Space hostSpace = Conv::ANY_SPACE;
+        m_ids.AddressToHostId(message[2], hostFirst, hostSpace);
+        const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
+        return hostLast == m_ids.Layout(space, true).modules[static_cast<size_t>(module)].last;
+    }
+    return stage.endLast == ANY_LAST || last == stage.endLast;
+}
+
 bool AvocetUnitTask::RequestRead(AvocetIdConverter::Space space, int32_t firstHostId, int32_t count)
 {
     return SendRead(space, firstHostId, count, false);
@@ -237,13 +394,13 @@ void AvocetUnitTask::RequestPresetBankInfo(int32_t type, int32_t step)
 bool AvocetUnitTask::IsRequestDone()
 {
     Mutex::Key key(GetMutex());
-    return m_requestStage == m_config.doneStage;
+    return m_requestStage == m_doneStage;
 }
 
 bool AvocetUnitTask::IsSynchronized()
 {
     Mutex::Key key(GetMutex());
-    return m_requestStage == m_config.doneStage && !IsResyncPending();
+    return m_requestStage == m_doneStage && !IsResyncPending();
 }
 
 void AvocetUnitTask::Process()
@@ -256,7 +413,7 @@ void AvocetUnitTask::Process()
         RequestStage();
     } else if (IsBankListChanged()) {
         ClearBankListChanged();
-        m_requestStage = m_config.bankRefreshStage;
+        m_requestStage = m_bankRefreshStage;
         m_requestStep = 0;
         m_requestRetryCount = 0;
         ClearBankInfos();
@@ -266,7 +423,7 @@ void AvocetUnitTask::Process()
     DrainHvMsgData();
     DrainHvMsgMeterData();
     const uint32_t now = GetPassTime();
-    const bool done = m_requestStage == m_config.doneStage;
+    const bool done = m_requestStage == m_doneStage;
     if (!done && TimeStamp(now).IsLaterOrEqual(TimeStamp(m_lastIssue + STAGE_RETRY_MS)))
         RequestStage();
     EndWaitingPresetTransfer();
@@ -486,7 +643,7 @@ void AvocetUnitTask::ChangeParamBlock(uint8_t type, uint8_t group, int32_t first
 bool AvocetUnitTask::RequestRadarHistory(int meter, int32_t first, int32_t count)
 {
     Mutex::Key key(GetMutex());
-    if (m_requestStage != m_config.doneStage || IsBlocked() || meter < 0
+    if (m_requestStage != m_doneStage || IsBlocked() || meter < 0
         || static_cast<size_t>(meter) >= m_config.historyModules.size() || first < 0 || first >= HISTORY_POSITIONS || count < 1)
         return false;
     const int32_t base = m_config.historyModules[static_cast<size_t>(meter)] + HISTORY_WORD;
@@ -661,7 +818,7 @@ void AvocetUnitTask::ParseHvMsgCmdPresetHeader(std::span<const uint32_t> message
             return;
         if (used) {
             FilePresetReply(message);
-        } else if (m_requestStage == m_config.doneStage && !IsResyncPending()) {
+        } else if (m_requestStage == m_doneStage && !IsResyncPending()) {
             // An emptied preset leaves the directory.
             RemovePresetReply(message);
         }
@@ -719,12 +876,12 @@ void AvocetUnitTask::DirectoryHeaderStage()
 
 int32_t AvocetUnitTask::BankStageType() const
 {
-    return DirectoryStageType(m_requestStage - m_config.bankRefreshStage);
+    return DirectoryStageType(m_requestStage - m_bankRefreshStage);
 }
 
 int32_t AvocetUnitTask::HeaderStageType() const
 {
-    return DirectoryStageType(m_requestStage - m_config.bankRefreshStage - m_config.directoryTypes);
+    return DirectoryStageType(m_requestStage - m_bankRefreshStage - m_config.directoryTypes);
 }
 
 // ---- preset and bank commands ----
@@ -798,15 +955,6 @@ void AvocetUnitTask::SetMeterValue(int kind, int index, int32_t value)
     }
     if (changed)
         m_meterRefresh.store(1);
-}
-
-void AvocetUnitTask::IssueVersionReads(int32_t controlId, int32_t controlWords, std::initializer_list<int32_t> statusIds)
-{
-    m_requestRetryCount = 1;
-    SysLog::Write("RequestStage: REQ_VERSION");
-    RequestStageRead(Conv::CONTROL, controlId, controlWords);
-    for (int32_t id : statusIds)
-        RequestStageRead(Conv::STATUS, id, 1);
 }
 
 bool AvocetUnitTask::AddressText(int32_t systemId, char* buffer, int size)

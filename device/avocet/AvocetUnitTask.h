@@ -11,12 +11,13 @@
 #include <memory>
 #include <span>
 
-// What the unit families of the Avocet link share beneath their own tables and rules: the stage
-// bookkeeping of the start-up reading with its retries and failed-stage code, the periodic step,
-// the id conversion, the meter store with its ballistics, storing read values, the read and
-// bank-information requests, the bank and preset-header directories with their stages, writes of
-// parameters, blocks and texts, the GPI lock and the preset and bank commands. A family gives its
-// tables in a Config and its stages in RequestStage and NextStage.
+// What the unit families of the Avocet link share beneath their own tables and rules: the start-up
+// reading, stage by stage from the family's rows, with its retries and failed-stage code, the
+// periodic step, the id conversion, the meter store with its ballistics, storing read values, the
+// read and bank-information requests, the bank and preset-header directories with their stages,
+// writes of parameters, blocks and texts, the GPI lock and the preset and bank commands. A family
+// gives its tables, its stages and the targets of its control modules in a Config, and keeps its
+// store, its version rules and its meter messages.
 //
 // The status words live in the system group (PRESET_SYSTEM, SYSTEM_GROUP) of the mirror, which the
 // constructor declares. Threads: as AvocetSyncTask.
@@ -32,20 +33,73 @@ public:
     static constexpr int STAGE_TRIES = 3;
     static constexpr int BANKS = 32;
 
+    // What a stage of the start-up reading does.
+    enum StageKind : uint8_t {
+        STAGE_UNNUMBERED,     // a number no stage has: the reading passes over it
+        STAGE_VERSION,        // the family resets its store; the version words are read
+        STAGE_VERSION_CHECK,  // a conflict ends the reading, else the next stage at once
+        STAGE_MODULE_READS,   // reads of whole modules
+        STAGE_BANK_INFO,      // the bank information of the next directory type
+        STAGE_PRESET_HEADERS, // the preset headers of the next directory type
+        STAGE_START_METERS,   // the meter logon; the reading is done
+        STAGE_DONE,           // the last row: the reading is done
+    };
+    // The reply's last id the end module need not reach, and the unit's own end of the module.
+    static constexpr int32_t ANY_LAST = -1;
+    static constexpr int32_t UNIT_MODULE_END = -2;
+    // One stage, a row of the family's table indexed by the stage's number.
+    struct Stage {
+        const char* name;                  // as the stage lines write it
+        StageKind kind = STAGE_UNNUMBERED;
+        AvocetIdConverter::Space space = AvocetIdConverter::CONTROL;   // of its reads and of the reply ending it
+        uint32_t modules = 0;              // the modules it reads, bit n module n, in ascending order
+        int endModule = -1;                // the module whose read reply ends it ...
+        int32_t endLast = ANY_LAST;        // ... with this last (program) id, or the unit's module end;
+                                           // a version stage ends with the reply of its version word alone
+        int32_t controlWords = 0;          // a version stage: the control words it reads from the first
+        int meterIndex = 0;                // a meter stage: the unit-status meter it sets to 0
+    };
+    // The modules of a stage's reads as its `modules` word.
+    static constexpr uint32_t Modules(std::initializer_list<int> modules)
+    {
+        uint32_t set = 0;
+        for (int m : modules)
+            set |= 1u << m;
+        return set;
+    }
+    // The (preset type, group) a control module's read reply files into. GROUP_BY_WORD: the store's
+    // word (wordGroup, wordId) of the type names the group (an engine's algorithm); type NO_TARGET:
+    // the reply is not taken.
+    static constexpr uint8_t GROUP_BY_WORD = 255;
+    static constexpr uint8_t NO_TARGET = 255;
+    struct ControlTarget {
+        uint8_t type;
+        uint8_t group = 0;
+        uint8_t wordGroup = 0;
+        int32_t wordId = 0;
+    };
+
     struct Config {
         const char* family;                        // the class name the log lines carry
         const AvocetIdConverter::Tables* ids;
         const AvocetMeterStore::Layout* meters;
         int32_t systemWords;                       // the system group's ids 0..systemWords-1
-        int32_t doneStage;                         // REQ_DONE
-        int32_t bankRefreshStage;                  // where a bank refresh starts the reading again
+        // The stages by number, the last a STAGE_DONE row; a bank refresh starts the reading again
+        // at the first bank-information stage.
+        std::span<const Stage> stages;
+        std::span<const ControlTarget> controlTargets;   // by the program's control module
+        // The status modules whose read replies are stored as values (StoreReadValues), and those
+        // stored as blocks (SetHvMsgParamBlock); a reply of another module is logged.
+        uint32_t statusValueModules;
+        uint32_t statusBlockModules;
+        bool readsMoveFaders;      // a control read reply that changed a value moves its faders
         std::span<const int32_t> alwaysStored;     // ids StoreReadValues passes on even when unchanged
         const char* spaced;                        // the class name as the stage and block lines write it
         // Program preset types 1..N as the unit's preset types, and the engine selector of each.
         std::span<const int32_t> unitTypes;
         std::span<const int32_t> engineSelectors;
-        int32_t directoryTypes;    // unit preset types 0..N-1 have banks, read from bankRefreshStage on,
-                                   // their preset headers in the N stages after
+        int32_t directoryTypes;    // unit preset types 0..N-1 have banks, read from the first bank stage
+                                   // on, their preset headers in the N stages after
         bool headerStepsByBanks;   // the header stages step over the type's banks, not the two areas
         int32_t blockValuesMax;    // the most values one write may carry
         std::span<const AvocetIdModule> blockRanges;   // status ranges whose read replies are blocks
@@ -69,13 +123,24 @@ public:
     ~AvocetUnitTask() override;
 
     // The periodic step: a pending resync restarts the reading at stage 0, a bank refresh at the
-    // family's bank-refresh stage; the rings are drained; an unanswered stage is issued again
+    // first bank-information stage; the rings are drained; an unanswered stage is issued again
     // after STAGE_RETRY_MS; once the reading is done the ballistics run every BALLISTICS_MS.
     void Process() override;
     // Lets the levels fall in real time while the link is down; a link never read has none.
     void OfflinePass() override;
     bool IsRequestDone() override;
     bool IsSynchronized() override;
+    // Mutex held: issues the current stage as its row says: counted and logged by its name, nothing
+    // once the reading is done or after the stage's last try. The version stage starts afresh on
+    // every issue, so it repeats and never fails.
+    void RequestStage() override;
+    // Mutex held: a control reply goes to its module's target, a status reply to the system group
+    // as its module says; a reply the store took that ends the current stage moves the reading on.
+    // A version stage ends with its version word: the family checks the versions first.
+    void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
+    // The stage's name by its number in the family's rows; empty for none.
+    const char* StageName(int32_t stage) const { return NameOf(m_config.stages, stage); }
+    static const char* NameOf(std::span<const Stage> stages, int32_t stage);
     int GetPresetsPerBank() override { return BANKS; }
     // A meter value arriving now: kinds 0..6 the status modules; a kind-0 value also reads the
     // device ball's warning and error levels into kinds 11 and 12 (2000 or 0). Kind 8 (index
@@ -160,16 +225,16 @@ protected:
     // Mutex held: counts one issue of the current stage and answers the tries before it; -1 when
     // the stage had its last try: the failed-stage code is set and the reading is done.
     int32_t CountStageIssue();
-    // Mutex held: the stage after the current one, issued at once.
-    virtual void NextStage() = 0;
-    // Mutex held: the start of RequestStage: counts the issue and logs the stage `name`. False
-    // when nothing is to go out: the reading is done or the stage had its last try. The version
-    // stage starts afresh on every issue, so it repeats and never fails.
-    bool BeginStage(const char* name, bool versionStage);
-    // Mutex held: the version-check stage: a conflict ends the reading, else the next stage.
-    void VersionCheckStage(const char* name);
-    // Mutex held: the meter logon, then the reading is done; meter (0, statusIndex) goes to 0.
-    void StartMeterStage(int statusIndex);
+    // Mutex held: the next numbered stage after the current one, issued at once.
+    void NextStage();
+    // Mutex held: a new reading starts (its version stage is issued): the store back to its start.
+    virtual void ResetStore() = 0;
+    // Mutex held: the version words are in; the family sets the version flags.
+    virtual void CheckVersion() = 0;
+    // Mutex held: the line of a status read reply of a module the store does not take.
+    virtual void LogUnhandledStatus(int32_t first, int32_t last, std::span<const uint32_t> message);
+    // Mutex held: the group a reply to type `type` files into when its target's word holds `word`.
+    virtual uint8_t GroupNamedBy(uint8_t type, int32_t word);
     // Mutex held: the unit's ids of a read reply and the program's range, module and space they
     // make; false, logged, for a reply shorter than its header or its length word, off both
     // spaces, past its layout or across modules.
@@ -187,11 +252,6 @@ protected:
     void NextHeaderStep();
     // Mutex held: the bank and header stages pass without asking (an old unit has no directory).
     virtual bool SkipsDirectory() { return false; }
-    // Mutex held: a bank-information stage, and a preset-header stage: the next stage at once
-    // when the family skips the directory; else the step's bank request (none while blocked), or
-    // the header requests from the step on.
-    void DirectoryBankStage();
-    void DirectoryHeaderStage();
     // The unit preset type the current stage reads the banks or the headers of, or -1.
     int32_t BankStageType() const;
     int32_t HeaderStageType() const;
@@ -235,9 +295,6 @@ protected:
     int32_t SystemValue(int32_t id) { return GetMirror().Get(PRESET_SYSTEM, SYSTEM_GROUP, id); }
     // Mutex held: the peaks, the level words and their counts back to 0, as a new reading starts.
     void ResetPeaks();
-    // Mutex held: the version stage's paced reads, after the family reset its store: the unit's
-    // control words from `controlId` and each of the status words.
-    void IssueVersionReads(int32_t controlId, int32_t controlWords, std::initializer_list<int32_t> statusIds);
     // Locked: the control service's address, else that of the system word `systemId` (most
     // significant byte first), for a family whose unit keeps its address as a parameter.
     bool AddressText(int32_t systemId, char* buffer, int size);
@@ -271,10 +328,29 @@ protected:
     AvocetMeterStore& Meters() { return *m_meters; }
     // Mutex held: a reading runs (begun on a link and not done); only then are bank and header
     // replies held to the step that asks for them.
-    bool ReadingRuns() const { return m_readingBegun && m_requestStage != m_config.doneStage; }
+    bool ReadingRuns() const { return m_readingBegun && m_requestStage != m_doneStage; }
     bool m_readingBegun = false;   // mutex held: the first reading has started
 
 private:
+    // Mutex held: the start of RequestStage: counts the issue and logs the stage's name. False
+    // when nothing is to go out: the reading is done or the stage had its last try.
+    bool BeginStage(const Stage& stage);
+    // Mutex held: the version stage's paced reads, after the family reset its store: the unit's
+    // control words from its first, then its software, board and version status words.
+    void IssueVersionReads(const Stage& stage);
+    // Mutex held: the version-check stage: a conflict ends the reading, else the next stage.
+    void VersionCheckStage(const Stage& stage);
+    // Mutex held: the meter logon, then the reading is done; meter (0, statusIndex) goes to 0.
+    void StartMeterStage(int statusIndex);
+    // Mutex held: a bank-information stage, and a preset-header stage: the next stage at once
+    // when the family skips the directory; else the step's bank request (none while blocked), or
+    // the header requests from the step on.
+    void DirectoryBankStage();
+    void DirectoryHeaderStage();
+    // Mutex held: the read reply of (space, module) with these ids ends the current stage.
+    bool EndsStage(AvocetIdConverter::Space space, int module, int32_t first, int32_t last, std::span<const uint32_t> message);
+    // Mutex held: the (preset type, group) of a control module's reply; false for none.
+    bool ControlTargetOf(int module, uint8_t& type, uint8_t& group);
     // Mutex held: the reading is done; counted, and the UI's next pass is asked for, which shows
     // its messages even when the reading began and ended between two of the UI's passes.
     void EndReading();
@@ -299,6 +375,8 @@ private:
     static constexpr int HISTORY_QUEUE = 8;
 
     const Config m_config;
+    const int32_t m_doneStage;          // the last row's number
+    const int32_t m_bankRefreshStage;   // the first bank-information stage's
     std::function<void()> m_routingRestore;   // mutex held
     HistoryRead m_historyReads[HISTORY_QUEUE] = {};   // mutex held
     int m_historyPending = 0;                         // mutex held

@@ -89,6 +89,18 @@ public:
     std::atomic<int> refreshes{0};
 };
 
+// The controller reports fader `fader` at `position`; the task takes it on a pass now.
+template <class Task>
+void ReportFader(Task& task, FakeHost& host, int fader, uint8_t position)
+{
+    FaderState state;
+    state.moved = static_cast<uint8_t>(1u << fader);
+    state.position[fader] = position;
+    host.pendingStates.push_back(state);
+    Mutex::Key key(task.GetMutex());
+    task.PollFaders();
+}
+
 // Ranges by (type, group, id); a parameter with a value list maps list position i to value 10 * i.
 class FakeOwner : public SyncOwner {
 public:

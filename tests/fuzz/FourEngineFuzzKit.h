@@ -2,7 +2,7 @@
 // What the fuzz targets of the unit links share: a sink that reads every report byte it is handed,
 // and a task that takes a byte stream through its read buffers in a chosen stage.
 #include "device/avocet/AvocetReportSink.h"
-#include "device/avocet/AvocetFourEngineTask.h"
+#include "device/avocet/AvocetEngineBlockTask.h"
 
 #include <cstdint>
 #include <span>

@@ -2,6 +2,7 @@
 #include "platform/posix/BeatRunner.h"
 #include "platform/posix/TickClock.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -108,6 +109,24 @@ public:
             hold.unlock();
             std::this_thread::sleep_until(began + std::chrono::microseconds(uint64_t{now} * 1000 / PACE));
         }
+    }
+
+    // Runs `operation` on a thread of its own (the UI's) while the clock moves 10 ms per real ms,
+    // until it returns; its result.
+    bool AdvanceWhile(const std::function<bool()>& operation)
+    {
+        std::atomic<bool> done{false};
+        bool result = false;
+        std::thread ui([&] {
+            result = operation();
+            done = true;
+        });
+        while (!done) {
+            Advance(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ui.join();
+        return result;
     }
 
 private:

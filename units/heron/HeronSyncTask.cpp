@@ -11,28 +11,37 @@ using Conv = AvocetIdConverter;
 
 constexpr uint32_t HVMSG_METER = 8;
 
-// The engines' algorithm words go to the editors even when unchanged.
-constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
-const AvocetFourEngineTask::Rules kRules = {
-    {"HeronSyncTask", &heron::kIdTables, &heron::kMeterLayout, heron::STATUS_FIRST + heron::STATUS_WORDS,
-     HeronSyncTask::REQ_DONE, HeronSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "HeronSyncTask", avocet4::kUnitTypes,
-     avocet4::kEngineSelectors, avocet4::DIRECTORY_TYPES, false, AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
-     avocet4::kBlockRanges, AvocetFourEngineTask::REMOTE_LOCK, {}, 1, avocet4::LOCKED_FIRST, avocet4::LOCKED_LAST,
-     avocet4::kHistoryModules, AvocetUnitTask::HISTORY_LINES_POSITION},
-    0,
-    {{0, 1, 3, 9}, {0, 1, 3, 9}, {0, 2, 9, 0}, {0, 2, 9, 0}},
-    {4, 4, 3, 3},
-    1, 2,
-    false, false,
-};
+static_assert(std::size(avocet4::kStagesAsTheyRun) == HeronSyncTask::REQ_DONE + 1);
+
+const AvocetEngineBlockTask::Rules kRules = avocet4::RulesOf({
+    .family = "HeronSyncTask",
+    .ids = &heron::kIdTables,
+    .meters = &heron::kMeterLayout,
+    .systemWords = heron::STATUS_FIRST + heron::STATUS_WORDS,
+    .stages = avocet4::kStagesAsTheyRun,
+    .headerStepsByBanks = false,
+    .blockValuesMax = AvocetSyncTask::PARAM_STRING_MAX_PARAMS,
+    .historyLines = AvocetUnitTask::HISTORY_LINES_POSITION,
+    .processingGroups = {0, 1, 3, 9},
+    .meteringGroups = {0, 2, 9},
+    .controlHostOnReset = 1,
+    .statusHostOnReset = 2,
+    .pairedEngineIds = false,
+    .marksWhatItKeepsNot = false,
+});
 
 }  // namespace
 
-HeronSyncTask::HeronSyncTask(DeviceBaseBall* ball) : AvocetFourEngineTask(ball, kRules) {}
+HeronSyncTask::HeronSyncTask(DeviceBaseBall* ball) : AvocetEngineBlockTask(ball, kRules) {}
 
 HeronSyncTask::~HeronSyncTask()
 {
     Stop();
+}
+
+const char* HeronSyncTask::StageName(int32_t stage)
+{
+    return NameOf(avocet4::kStagesAsTheyRun, stage);
 }
 
 void HeronSyncTask::OnVersionWord(int32_t id, int32_t value)

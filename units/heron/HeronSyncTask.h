@@ -1,15 +1,23 @@
 #pragma once
-#include "device/avocet/AvocetFourEngineTask.h"
+#include "device/avocet/AvocetEngineBlockTask.h"
 
 #include <atomic>
 #include <cstdint>
 #include <span>
 
-// The link to one Heron unit: the four-engine link with the Heron's numbering (the layouts its
+// The link to one Heron unit: the engine-block link of four engines with the Heron's numbering (the layouts its
 // version words select), its version rules, the directory an old unit lacks and its meter blocks.
 // Threads: as AvocetSyncTask.
-class HeronSyncTask : public AvocetFourEngineTask {
+class HeronSyncTask : public AvocetEngineBlockTask {
 public:
+    // The stages in the order they run.
+    enum HeronStage : int32_t {
+        REQ_VERSION = 0, REQ_VERSION_CHECK, REQ_SYSTEM_CONTROL, REQ_SCENE_EDIT, REQ_ROUTING_EDIT,
+        REQ_ENGINE_1_EDIT, REQ_ENGINE_2_EDIT, REQ_ENGINE_3_EDIT, REQ_ENGINE_4_EDIT, REQ_SYSTEM_STATUS,
+        REQ_SCENE_BANKINFOS, REQ_ROUTING_BANKINFOS, REQ_PROCESSING_BANKINFOS, REQ_METERING_BANKINFOS,
+        REQ_SCENE_PRESETHEADERS, REQ_ROUTING_PRESETHEADERS, REQ_PROCESSING_PRESETHEADERS,
+        REQ_METERING_PRESETHEADERS, REQ_STARTMETER, REQ_DONE,
+    };
     static constexpr int32_t OLD_BANK_SOFTWARE = 3584;   // below (and not 0): no bank directory
 
     explicit HeronSyncTask(DeviceBaseBall* ball);
@@ -23,8 +31,8 @@ public:
     bool HasOlderTables() const override { return IsNewerSoftware(); }
     uint32_t GetConfigChangeCount() const { return m_configChanges.load(); }
 
-    // The Heron numbers its stages as they run.
-    static const char* StageName(int32_t stage) { return NameOf(static_cast<Stage>(stage)); }
+    // The stage's name by its number; empty for none.
+    static const char* StageName(int32_t stage);
 
 private:
     void OnVersionWord(int32_t id, int32_t value) override;

@@ -31,15 +31,35 @@ constexpr int32_t ENGINE_METERS_LAST = 10252;
 constexpr int UNIT_STATUS_MODULE = 1;
 constexpr int ROUTER_METER_MODULE = 3;
 
-constexpr const char* kStageNames[] = {
-    "REQ_VERSION = REQ_FIRST", "REQ_VERSION_CHECK", "REQ_SYSTEM_CONTROL", "", "REQ_SYSTEM", "REQ_SCENE_EDIT",
-    "REQ_ENGINE_1_EDIT", "REQ_ENGINE_2_EDIT", "REQ_ENGINE_3_EDIT", "REQ_ROUTER_CONTROL", "REQ_SYSTEM_STATUS",
-    "REQ_SCENE_BANKINFOS", "REQ_ROUTING_BANKINFOS", "REQ_CHERT_BANKINFOS", "REQ_SCENE_PRESETHEADERS",
-    "REQ_ROUTING_PRESETHEADERS", "REQ_CHERT_PRESETHEADERS", "REQ_STARTMETER", "REQ_DONE",
+using Stage = AvocetUnitTask::Stage;
+constexpr Stage kStages[] = {
+    {.name = "REQ_VERSION = REQ_FIRST", .kind = Task::STAGE_VERSION, .space = Conv::STATUS, .endLast = Task::STATUS_VERSION,
+     .controlWords = 4},
+    {.name = "REQ_VERSION_CHECK", .kind = Task::STAGE_VERSION_CHECK},
+    {.name = "REQ_SYSTEM_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({1, 4, 9, 10}), .endModule = 10},
+    {.name = ""},
+    {.name = "REQ_SYSTEM", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({2}), .endModule = 2},
+    {.name = "REQ_SCENE_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({3}), .endModule = 3},
+    {.name = "REQ_ENGINE_1_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({6}), .endModule = 6},
+    {.name = "REQ_ENGINE_2_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({7}), .endModule = 7},
+    {.name = "REQ_ENGINE_3_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({8}), .endModule = 8},
+    {.name = "REQ_ROUTER_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({5}), .endModule = 5,
+     .endLast = ROUTER_LAST},
+    {.name = "REQ_SYSTEM_STATUS", .kind = Task::STAGE_MODULE_READS, .space = Conv::STATUS, .modules = Task::Modules({0, 1, 2, 7}),
+     .endModule = 2},
+    {.name = "REQ_SCENE_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_ROUTING_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_CHERT_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_SCENE_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_ROUTING_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_CHERT_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_STARTMETER", .kind = Task::STAGE_START_METERS, .meterIndex = 5},
+    {.name = "REQ_DONE", .kind = Task::STAGE_DONE},
 };
+static_assert(std::size(kStages) == Task::REQ_DONE + 1);
 
 // The (preset type, group) a read reply of each control module files into.
-constexpr struct { uint8_t type; uint8_t group; } kControlTargets[ibis::CONTROL_MODULES] = {
+constexpr AvocetUnitTask::ControlTarget kControlTargets[ibis::CONTROL_MODULES] = {
     {0, 1}, {0, 1}, {0, 0}, {1, 0}, {0, 1}, {2, 0}, {3, 9}, {4, 9}, {5, 9}, {0, 1}, {0, 1},
 };
 // The mirror group each changed-map slot marks.
@@ -58,9 +78,30 @@ constexpr int32_t WRITE_VALUES_MAX = 396;
 constexpr uint8_t MODEL = 0x5C;
 
 const AvocetUnitTask::Config kConfig = {
-    "IbisSyncTask", &ibis::kIdTables, &ibis::kMeterLayout, ibis::STATUS_LAST + 1, Task::REQ_DONE,
-    Task::REQ_SCENE_BANKINFOS, kAlgorithmIds, "Ibis SyncTask", kUnitTypes, kEngineSelectors, 3, true,
-    WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK, {}, 1, 1, 5, {}, AvocetUnitTask::HISTORY_LINES_POSITION,
+    .family = "IbisSyncTask",
+    .ids = &ibis::kIdTables,
+    .meters = &ibis::kMeterLayout,
+    .systemWords = ibis::STATUS_LAST + 1,
+    .stages = kStages,
+    .controlTargets = kControlTargets,
+    .statusValueModules = Task::Modules({0, 1, 2, 7}),
+    .statusBlockModules = Task::Modules({4, 5, 6}),
+    .readsMoveFaders = true,
+    .alwaysStored = kAlgorithmIds,
+    .spaced = "Ibis SyncTask",
+    .unitTypes = kUnitTypes,
+    .engineSelectors = kEngineSelectors,
+    .directoryTypes = 3,
+    .headerStepsByBanks = true,
+    .blockValuesMax = WRITE_VALUES_MAX,
+    .blockRanges = kBlockRanges,
+    .remoteLockId = Task::REMOTE_LOCK,
+    .directoryStageTypes = {},
+    .firstPresetType = 1,
+    .lockedFirst = 1,
+    .lockedLast = 5,
+    .historyModules = {},
+    .historyLines = AvocetUnitTask::HISTORY_LINES_POSITION,
 };
 
 bool IsSystemId(int32_t id)
@@ -87,7 +128,7 @@ IbisSyncTask::IbisSyncTask(DeviceBaseBall* ball) : AvocetUnitTask(ball, kConfig)
     mirror.AddGroup(PRESET_ROUTING, 0, ROUTER_LAST + 1);
     for (uint8_t e = 0; e < ENGINES; ++e)
         mirror.AddGroup(static_cast<uint8_t>(PRESET_ENGINE_1 + e), ENGINE_GENERAL, ENGINE_FIRST + (e + 1) * ENGINE_IDS);
-    ResetMirror();
+    ResetStore();
 }
 
 IbisSyncTask::~IbisSyncTask()
@@ -97,7 +138,7 @@ IbisSyncTask::~IbisSyncTask()
 
 const char* IbisSyncTask::StageName(int32_t stage)
 {
-    return stage >= 0 && stage <= REQ_DONE ? kStageNames[stage] : "";
+    return NameOf(kStages, stage);
 }
 
 int IbisSyncTask::GetDirtySlot(uint8_t type, uint8_t group)
@@ -113,7 +154,7 @@ int IbisSyncTask::GetDirtySlot(uint8_t type, uint8_t group)
 
 // ---- the store ----
 
-void IbisSyncTask::ResetMirror()
+void IbisSyncTask::ResetStore()
 {
     for (uint8_t type = PRESET_SYSTEM; type < PRESET_ENGINE_1 + ENGINES; ++type) {
         const uint8_t group = type == PRESET_SYSTEM ? SYSTEM_GROUP : type < PRESET_ENGINE_1 ? 0 : ENGINE_GENERAL;
@@ -263,63 +304,7 @@ void IbisSyncTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32
 
 // ---- the reading ----
 
-void IbisSyncTask::NextStage()
-{
-    m_requestStage = m_requestStage == REQ_SYSTEM_CONTROL ? REQ_SYSTEM : std::min<int32_t>(m_requestStage + 1, REQ_DONE);
-    m_requestStep = 0;
-    m_requestRetryCount = 0;
-    RequestStage();
-}
-
-void IbisSyncTask::RequestStage()
-{
-    if (!BeginStage(StageName(m_requestStage), m_requestStage == REQ_VERSION))
-        return;
-    switch (m_requestStage) {
-    case REQ_VERSION:
-        ResetSyncState();
-        ResetMirror();
-        IssueVersionReads(CONTROL_VERSION, 4, {SOFTWARE, STATUS_WORD, STATUS_VERSION});
-        break;
-    case REQ_VERSION_CHECK:
-        VersionCheckStage(StageName(m_requestStage));
-        break;
-    case REQ_SYSTEM_CONTROL:
-        for (int module : {1, 4, 9, 10})
-            ReadModule(Conv::CONTROL, module);
-        break;
-    case REQ_SYSTEM:
-        ReadModule(Conv::CONTROL, 2);
-        break;
-    case REQ_SCENE_EDIT:
-        ReadModule(Conv::CONTROL, 3);
-        break;
-    case REQ_ENGINE_1_EDIT: case REQ_ENGINE_2_EDIT: case REQ_ENGINE_3_EDIT:
-        ReadModule(Conv::CONTROL, 6 + (m_requestStage - REQ_ENGINE_1_EDIT));
-        break;
-    case REQ_ROUTER_CONTROL:
-        ReadModule(Conv::CONTROL, 5);
-        break;
-    case REQ_SYSTEM_STATUS:
-        for (int module : {0, 1, 2, 7})
-            ReadModule(Conv::STATUS, module);
-        break;
-    case REQ_SCENE_BANKINFOS: case REQ_ROUTING_BANKINFOS: case REQ_CHERT_BANKINFOS:
-        if (!IsBlocked())
-            RequestPresetBankInfo(BankStageType(), m_requestStep);
-        break;
-    case REQ_SCENE_PRESETHEADERS: case REQ_ROUTING_PRESETHEADERS: case REQ_CHERT_PRESETHEADERS:
-        IssuePresetHeaders();
-        break;
-    case REQ_STARTMETER:
-        StartMeterStage(5);
-        break;
-    default:
-        break;
-    }
-}
-
-void IbisSyncTask::CheckVersionConflict()
+void IbisSyncTask::CheckVersion()
 {
     const int32_t control = SystemValue(CONTROL_VERSION);
     const int32_t status = SystemValue(STATUS_VERSION);
@@ -329,43 +314,6 @@ void IbisSyncTask::CheckVersionConflict()
         return;
     }
     m_versionConflict.store(status == 3 && control == 4 ? 0 : 1);
-}
-
-void IbisSyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
-{
-    int32_t first = 0, last = 0;
-    int module = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!ReadReplyRange(message, first, last, module, space))
-        return;
-    if (space == Conv::CONTROL) {
-        const uint8_t type = kControlTargets[module].type;
-        const uint8_t group = kControlTargets[module].group;
-        if (StoreReadValues(type, group, first, last, message, false))
-            UpdateFaders(type, group, first, last, 0xFFFF);
-        const bool done = (m_requestStage == REQ_SYSTEM_CONTROL && module == 10) || (m_requestStage == REQ_SYSTEM && module == 2)
-                          || (m_requestStage == REQ_SCENE_EDIT && module == 3)
-                          || (m_requestStage >= REQ_ENGINE_1_EDIT && m_requestStage <= REQ_ENGINE_3_EDIT
-                              && module == 6 + (m_requestStage - REQ_ENGINE_1_EDIT))
-                          || (m_requestStage == REQ_ROUTER_CONTROL && module == 5 && last == ROUTER_LAST);
-        if (done)
-            NextStage();
-        return;
-    }
-    if (module <= 2 || module == 7) {
-        StoreReadValues(PRESET_SYSTEM, SYSTEM_GROUP, first, last, message, false);
-    } else if (module >= 4 && module <= 6) {
-        SetHvMsgParamBlock(PRESET_SYSTEM, SYSTEM_GROUP, first, last - first + 1, message);
-    } else {
-        SysLog::Write("ERROR: IbisSyncTask::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", first, last);
-        return;
-    }
-    if (m_requestStage == REQ_VERSION && first == STATUS_VERSION && last == STATUS_VERSION) {
-        CheckVersionConflict();
-        NextStage();
-    } else if (m_requestStage == REQ_SYSTEM_STATUS && module == 2) {
-        NextStage();
-    }
 }
 
 // ---- meters ----

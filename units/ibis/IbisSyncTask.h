@@ -6,8 +6,8 @@
 #include <span>
 
 // The link to one Ibis unit (three reverb engines and a MADI router): the shared unit link with the
-// Ibis numbering, its store and marks, its stages with the router read last, its version check and
-// its meter messages, whose valid flag is each block's last word. Threads: as AvocetSyncTask.
+// Ibis numbering, its store and marks, its stage rows with the router read last, its version check
+// and its meter messages, whose valid flag is each block's last word. Threads: as AvocetSyncTask.
 //
 // The store keeps one word per id: the system group holds control and status ids and system
 // group 0 views the same words; each engine keeps its block under group 9, which group 8 marks too.
@@ -45,10 +45,8 @@ public:
     // The stage's name by its number; empty for none.
     static const char* StageName(int32_t stage);
 
-    void RequestStage() override;
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
-    void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
     void ParseHvMsgMeterCmd(std::span<const uint32_t> message) override;
     // Types 0, 1, 2, 5..7 the status blocks, 9 raises the error indication, 12 and 13 the indications.
     void SetMeterValue(int type, int index, int32_t value) override;
@@ -58,14 +56,12 @@ public:
     bool GetIpAddressText(char* buffer, int size) override;
     int32_t GetStatusParamId() override { return FAMILY_PARAM; }
 
-protected:
-    void NextStage() override;
-
 private:
     // Mutex held: every word back to 0 but the meters' levels and the engines' user words, the
     // marks, counts and indications cleared.
-    void ResetMirror();
-    void CheckVersionConflict();
+    void ResetStore() override;
+    void CheckVersion() override;
+
     // Mutex held: the mark of (type, group, id) in its slot's group, then its dependants.
     void MarkChange(uint8_t type, uint8_t group, int32_t id);
     void SetSystemValue(uint8_t group, int32_t id, int32_t value);

@@ -35,15 +35,46 @@ constexpr uint8_t MODEL = 0x5C;
 // Every group keeps as many ids as its changed map has bits, so that a store marks any id the map can name.
 constexpr int32_t MAP_BITS = 16384;
 
-constexpr const char* kStageNames[] = {
-    "REQ_VERSION = REQ_FIRST", "REQ_VERSION_CHECK", "REQ_SYSTEM_CONTROL", "REQ_SYSTEM", "REQ_SCENE_EDIT", "REQ_IN_M1",
-    "REQ_ROUTER_CONTROL", "REQ_GAUGE_1_CONTROL", "REQ_GAUGE_2_CONTROL", "REQ_IN_CONTROL", "REQ_OUT_CONTROL",
-    "REQ_CAL_CONTROL", "REQ_DOSE_CONTROL", "REQ_SYSTEM_STATUS", "REQ_SYSTEM_BANKINFOS", "REQ_SCENE_BANKINFOS",
-    "REQ_ROUTING_BANKINFOS", "REQ_METERING_BANKINFOS", "REQ_IN_BANKINFOS", "REQ_SYSTEM_PRESETHEADERS",
-    "REQ_SCENE_PRESETHEADERS", "REQ_ROUTING_PRESETHEADERS", "REQ_METERING_PRESETHEADERS", "REQ_IN_PRESETHEADERS",
-    "REQ_STARTMETER", "REQ_DONE",
+// The control stages from REQ_IN_M1 on end with the reply that reaches their module's end on the unit.
+constexpr AvocetUnitTask::Stage kStages[] = {
+    {.name = "REQ_VERSION = REQ_FIRST", .kind = Task::STAGE_VERSION, .space = Conv::STATUS, .endLast = Task::STATUS_VERSION,
+     .controlWords = 4},
+    {.name = "REQ_VERSION_CHECK", .kind = Task::STAGE_VERSION_CHECK},
+    {.name = "REQ_SYSTEM_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({1, 5, 13, 14}), .endModule = 14},
+    {.name = "REQ_SYSTEM", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({2}), .endModule = 2},
+    {.name = "REQ_SCENE_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({3}), .endModule = 3},
+    {.name = "REQ_IN_M1", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({4}), .endModule = 4,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_ROUTER_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({6}), .endModule = 6,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_GAUGE_1_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({7}), .endModule = 7,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_GAUGE_2_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({8}), .endModule = 8,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_IN_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({9}), .endModule = 9,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_OUT_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({10}), .endModule = 10,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_CAL_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({11}), .endModule = 11,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_DOSE_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({12}), .endModule = 12,
+     .endLast = Task::UNIT_MODULE_END},
+    {.name = "REQ_SYSTEM_STATUS", .kind = Task::STAGE_MODULE_READS, .space = Conv::STATUS,
+     .modules = Task::Modules({0, 1, 2, 10}), .endModule = 2},
+    {.name = "REQ_SYSTEM_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_SCENE_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_ROUTING_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_METERING_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_IN_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_SYSTEM_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_SCENE_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_ROUTING_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_METERING_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_IN_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_STARTMETER", .kind = Task::STAGE_START_METERS, .meterIndex = 5},
+    {.name = "REQ_DONE", .kind = Task::STAGE_DONE},
 };
-static_assert(std::size(kStageNames) == Task::REQ_DONE + 1);
+static_assert(std::size(kStages) == Task::REQ_DONE + 1);
 
 // The module of each preset type above the system's (program ids), its general block's length and
 // the group that keeps its words.
@@ -67,13 +98,15 @@ constexpr TypeModule kTypes[Task::PRESET_TYPES] = {
     {132, 168, 27, 0, "WARNING: Kestrel SyncTask::GetParamValue(): Device::PRESET_IN_M1. paramID: %i"},
 };
 
-// The (preset type, group) a read reply of each control module files into; 255: the engine group
-// word of the loudness meter names the group.
-constexpr struct { uint8_t type; uint8_t group; } kControlTargets[kestrel::CONTROL_MODULES] = {
-    {0, 1}, {0, 1}, {0, 0}, {1, 0}, {9, 0}, {0, 1}, {2, 0}, {5, 255}, {6, 255}, {3, 0}, {4, 0}, {7, 0}, {8, 0}, {0, 1}, {0, 1},
+// The (preset type, group) a read reply of each control module files into; the loudness meters' by
+// the engine group word of the meter.
+constexpr uint8_t BY_WORD = AvocetUnitTask::GROUP_BY_WORD;
+constexpr AvocetUnitTask::ControlTarget kControlTargets[kestrel::CONTROL_MODULES] = {
+    {0, 1}, {0, 1}, {0, 0}, {1, 0}, {9, 0}, {0, 1}, {2, 0},
+    {Task::PRESET_GAUGE_1, BY_WORD, Task::GAUGE_GENERAL, Task::GAUGE_1_GROUP_ID},
+    {Task::PRESET_GAUGE_2, BY_WORD, Task::GAUGE_GENERAL, Task::GAUGE_2_GROUP_ID},
+    {3, 0}, {4, 0}, {7, 0}, {8, 0}, {0, 1}, {0, 1},
 };
-// The control module each control stage from REQ_SYSTEM on reads.
-constexpr int kStageModules[] = {2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
 
 // Status modules as meter modules (-1: none), and the log line of an invalid or short message.
 constexpr int kMeterModule[kestrel::STATUS_MODULES] = {-1, 0, 1, 2, 5, 6, 3, 4, -1, 8, -1};
@@ -101,10 +134,30 @@ constexpr AvocetIdModule kBlockRanges[] = {{10285, 10690}, {10691, 11096}};
 constexpr int32_t kHistoryModules[] = {10285, 10691};
 
 const AvocetUnitTask::Config kConfig = {
-    "KestrelSyncTask", &kestrel::kIdTables, &kestrel::kMeterLayout, MAP_BITS, Task::REQ_DONE,
-    Task::REQ_SYSTEM_BANKINFOS, kAlwaysStored, "Kestrel SyncTask", kUnitTypes, kEngineSelectors,
-    static_cast<int32_t>(std::size(kDirectoryStageTypes)), true, WRITE_VALUES_MAX, kBlockRanges, Task::REMOTE_LOCK,
-    kDirectoryStageTypes, 0, 0, Task::PRESET_IN_M1, kHistoryModules, AvocetUnitTask::HISTORY_LINES_SPLIT_ONLY,
+    .family = "KestrelSyncTask",
+    .ids = &kestrel::kIdTables,
+    .meters = &kestrel::kMeterLayout,
+    .systemWords = MAP_BITS,
+    .stages = kStages,
+    .controlTargets = kControlTargets,
+    .statusValueModules = Task::Modules({0, 1, 2, 8, 10}),
+    .statusBlockModules = Task::Modules({kestrel::LOUDNESS_MODULE_1, kestrel::LOUDNESS_MODULE_2}),
+    .readsMoveFaders = true,
+    .alwaysStored = kAlwaysStored,
+    .spaced = "Kestrel SyncTask",
+    .unitTypes = kUnitTypes,
+    .engineSelectors = kEngineSelectors,
+    .directoryTypes = static_cast<int32_t>(std::size(kDirectoryStageTypes)),
+    .headerStepsByBanks = true,
+    .blockValuesMax = WRITE_VALUES_MAX,
+    .blockRanges = kBlockRanges,
+    .remoteLockId = Task::REMOTE_LOCK,
+    .directoryStageTypes = kDirectoryStageTypes,
+    .firstPresetType = 0,
+    .lockedFirst = 0,
+    .lockedLast = Task::PRESET_IN_M1,
+    .historyModules = kHistoryModules,
+    .historyLines = AvocetUnitTask::HISTORY_LINES_SPLIT_ONLY,
 };
 
 bool InRange(int32_t id, int32_t first, int32_t last)
@@ -137,7 +190,7 @@ KestrelSyncTask::KestrelSyncTask(DeviceBaseBall* ball) : AvocetUnitTask(ball, kC
         mirror.AddGroup(type, kTypes[type].group, MAP_BITS);
     mirror.AddSharedGroup(PRESET_GAUGE_1, GAUGE_ENGINE, GAUGE_GENERAL);
     mirror.AddSharedGroup(PRESET_GAUGE_2, GAUGE_ENGINE, GAUGE_GENERAL);
-    ResetMirror();
+    ResetStore();
 }
 
 KestrelSyncTask::~KestrelSyncTask()
@@ -147,7 +200,7 @@ KestrelSyncTask::~KestrelSyncTask()
 
 const char* KestrelSyncTask::StageName(int32_t stage)
 {
-    return stage >= 0 && stage <= REQ_DONE ? kStageNames[stage] : "";
+    return NameOf(kStages, stage);
 }
 
 int KestrelSyncTask::GetChangedGroupIndex(uint8_t type, uint8_t group)
@@ -186,7 +239,7 @@ int KestrelSyncTask::GetPresetTypeOfParam(int32_t id)
 
 // ---- the store ----
 
-void KestrelSyncTask::ResetMirror()
+void KestrelSyncTask::ResetStore()
 {
     ParamMirror& mirror = GetMirror();
     for (std::atomic<int32_t>& word : mirror.Words(PRESET_SYSTEM, SYSTEM_GROUP))
@@ -322,49 +375,10 @@ void KestrelSyncTask::SetSystemValue(int32_t id, int32_t value)
 
 // ---- the reading ----
 
-void KestrelSyncTask::NextStage()
+void KestrelSyncTask::CheckVersion()
 {
-    AdvanceRequestStage();
-}
-
-void KestrelSyncTask::RequestStage()
-{
-    if (!BeginStage(StageName(m_requestStage), m_requestStage == REQ_VERSION))
-        return;
-    switch (m_requestStage) {
-    case REQ_VERSION:
-        ResetSyncState();
-        ResetMirror();
-        IssueVersionReads(CONTROL_VERSION, 4, {SOFTWARE, IO_BOARD, STATUS_VERSION});
-        break;
-    case REQ_VERSION_CHECK:
-        VersionCheckStage(StageName(m_requestStage));
-        break;
-    case REQ_SYSTEM_CONTROL:
-        for (int module : {1, 5, 13, 14})
-            ReadModule(Conv::CONTROL, module);
-        break;
-    case REQ_SYSTEM_STATUS:
-        for (int module : {0, 1, 2, 10})
-            ReadModule(Conv::STATUS, module);
-        break;
-    case REQ_SYSTEM_BANKINFOS: case REQ_SCENE_BANKINFOS: case REQ_ROUTING_BANKINFOS: case REQ_METERING_BANKINFOS:
-    case REQ_IN_BANKINFOS:
-        if (!IsBlocked())
-            RequestPresetBankInfo(BankStageType(), m_requestStep);
-        break;
-    case REQ_SYSTEM_PRESETHEADERS: case REQ_SCENE_PRESETHEADERS: case REQ_ROUTING_PRESETHEADERS:
-    case REQ_METERING_PRESETHEADERS: case REQ_IN_PRESETHEADERS:
-        IssuePresetHeaders();
-        break;
-    case REQ_STARTMETER:
-        StartMeterStage(5);
-        break;
-    default:
-        if (m_requestStage >= REQ_SYSTEM && m_requestStage <= REQ_DOSE_CONTROL)
-            ReadModule(Conv::CONTROL, kStageModules[m_requestStage - REQ_SYSTEM]);
-        break;
-    }
+    CheckVersionConflict();
+    ApplyIOBoardKind();
 }
 
 void KestrelSyncTask::CheckVersionConflict()
@@ -398,51 +412,6 @@ void KestrelSyncTask::ApplyIOBoardKind()
 {
     m_ioBoardKind.store(SystemValue(IO_BOARD));
     m_ioBoardKindCount.fetch_add(1);
-}
-
-void KestrelSyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
-{
-    int32_t first = 0, last = 0;
-    int module = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!ReadReplyRange(message, first, last, module, space))
-        return;
-    if (space == Conv::CONTROL) {
-        uint8_t type = kControlTargets[module].type;
-        uint8_t group = kControlTargets[module].group;
-        if (group == 255)
-            group = static_cast<uint8_t>(GetMirror().Get(type, GAUGE_GENERAL, type == PRESET_GAUGE_1 ? GAUGE_1_GROUP_ID : GAUGE_2_GROUP_ID));
-        if (StoreReadValues(type, group, first, last, message, false))
-            UpdateFaders(type, group, first, last, 0xFFFF);
-        // The unit's last id of the reply, against its own module's end.
-        const AvocetIdModule& unit = m_ids.Layout(Conv::CONTROL, true).modules[static_cast<size_t>(module)];
-        const int32_t hostLast = static_cast<int32_t>((message[2] - kestrel::CONTROL_ADDRESS) / 4 + message.size() - 4);
-        bool done = false;
-        if (m_requestStage == REQ_SYSTEM_CONTROL)
-            done = module == 14;
-        else if (m_requestStage == REQ_SYSTEM || m_requestStage == REQ_SCENE_EDIT)
-            done = module == kStageModules[m_requestStage - REQ_SYSTEM];
-        else if (m_requestStage >= REQ_IN_M1 && m_requestStage <= REQ_DOSE_CONTROL)
-            done = module == kStageModules[m_requestStage - REQ_SYSTEM] && hostLast == unit.last;
-        if (done)
-            NextStage();
-        return;
-    }
-    if (module <= 2 || module == 8 || module == 10) {
-        StoreReadValues(PRESET_SYSTEM, SYSTEM_GROUP, first, last, message, false);
-    } else if (module == kestrel::LOUDNESS_MODULE_1 || module == kestrel::LOUDNESS_MODULE_2) {
-        SetHvMsgParamBlock(PRESET_SYSTEM, SYSTEM_GROUP, first, last - first + 1, message);
-    } else {
-        SysLog::Write("ERROR: KestrelSyncTask::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i", first, last);
-        return;
-    }
-    if (m_requestStage == REQ_VERSION && first == STATUS_VERSION && last == STATUS_VERSION) {
-        CheckVersionConflict();
-        ApplyIOBoardKind();
-        NextStage();
-    } else if (m_requestStage == REQ_SYSTEM_STATUS && module == 2) {
-        NextStage();
-    }
 }
 
 // ---- meters ----

@@ -6,7 +6,7 @@
 #include <span>
 
 // The link to one Kestrel monitor controller: the shared unit link with the Kestrel numbering, its
-// store and marks, its 26 stages with the directory read in the unit's type order, its version
+// store and marks, its 26 stage rows with the directory read in the unit's type order, its version
 // check, its meter messages (the validity word is each module's last read word) and its meter
 // modules beside the store: the dose that only rises and the warning and error indicators.
 //
@@ -60,10 +60,8 @@ public:
     // The stage's name by its number; empty for none.
     static const char* StageName(int32_t stage);
 
-    void RequestStage() override;
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
-    void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
     void ParseHvMsgMeterCmd(std::span<const uint32_t> message) override;
     void SetMeterValue(int module, int index, int32_t value) override;
     int32_t GetMeterValue(int module, int index) override;
@@ -86,14 +84,14 @@ public:
     int32_t GetIOBoardKind() const { return m_ioBoardKind.load(); }
     uint32_t GetIOBoardKindCount() const { return m_ioBoardKindCount.load(); }
 
-protected:
-    void NextStage() override;
-
 private:
     // Mutex held: every word back to its start value, the marks, counts and indicators cleared and
     // the unit's layouts the program's.
-    void ResetMirror();
+    void ResetStore() override;
+    // The version flags, then the I/O board kind the version stage read.
+    void CheckVersion() override;
     void CheckVersionConflict();
+
     void ApplyIOBoardKind();
     void SetSystemValue(int32_t id, int32_t value);
     // Mutex held: the mark of a stored id (a general-block id relative to its module), then its dependants.

@@ -22,20 +22,43 @@ constexpr int32_t SCENE_LAST = 94;
 constexpr int32_t ROUTING_FIRST = 95;
 constexpr int32_t ROUTING_GROUP_0_LAST = 121;
 constexpr int32_t ROUTING_LAST = 171;
-constexpr int32_t USER_WORDS = 6;        // the fader assignments after an engine's algorithm word, -1 until set
 constexpr int32_t PARAM_COMMAND_VALUES_MAX = 396;
 constexpr uint8_t MODEL = 0x5C;
-constexpr int CONTROL_TEXTS = 10;
 constexpr int STATUS_WORDS_MODULE = 2;
 
-constexpr const char* kStageNames[] = {
-    "REQ_VERSION = REQ_FIRST", "REQ_VERSION_CHECK", "REQ_SYSTEM_CONTROL", "REQ_SCENE_EDIT", "REQ_ROUTING_EDIT",
-    "REQ_ENGINE_1_EDIT", "REQ_ENGINE_2_EDIT", "REQ_SYSTEM_STATUS", "REQ_SCENE_BANKINFOS", "REQ_ROUTING_BANKINFOS",
-    "REQ_PROCESSING_BANKINFOS", "REQ_SCENE_PRESETHEADERS", "REQ_ROUTING_PRESETHEADERS", "REQ_PROCESSING_PRESETHEADERS",
-    "REQ_STARTMETER", "REQ_DONE",
+constexpr AvocetUnitTask::Stage kStages[] = {
+    {.name = "REQ_VERSION = REQ_FIRST", .kind = Task::STAGE_VERSION, .space = Conv::STATUS, .endLast = Task::STATUS_VERSION,
+     .controlWords = 1},
+    {.name = "REQ_VERSION_CHECK", .kind = Task::STAGE_VERSION_CHECK},
+    {.name = "REQ_SYSTEM_CONTROL", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({1, 2, 9, 10}), .endModule = 10},
+    {.name = "REQ_SCENE_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({3}), .endModule = 3},
+    {.name = "REQ_ROUTING_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({4}), .endModule = 4},
+    {.name = "REQ_ENGINE_1_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({7}), .endModule = 7},
+    {.name = "REQ_ENGINE_2_EDIT", .kind = Task::STAGE_MODULE_READS, .modules = Task::Modules({8}), .endModule = 8},
+    {.name = "REQ_SYSTEM_STATUS", .kind = Task::STAGE_MODULE_READS, .space = Conv::STATUS,
+     .modules = Task::Modules({0, 1, 2, 8}), .endModule = STATUS_WORDS_MODULE},
+    {.name = "REQ_SCENE_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_ROUTING_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_PROCESSING_BANKINFOS", .kind = Task::STAGE_BANK_INFO},
+    {.name = "REQ_SCENE_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_ROUTING_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_PROCESSING_PRESETHEADERS", .kind = Task::STAGE_PRESET_HEADERS},
+    {.name = "REQ_STARTMETER", .kind = Task::STAGE_START_METERS, .meterIndex = 4},
+    {.name = "REQ_DONE", .kind = Task::STAGE_DONE},
 };
-// The control module each read stage from REQ_SCENE_EDIT to REQ_ENGINE_2_EDIT reads.
-constexpr int kStageModule[] = {3, 4, 7, 8};
+static_assert(std::size(kStages) == Task::REQ_DONE + 1);
+
+constexpr int32_t kAlgorithmIds[] = {323, 412};
+// The (preset type, group) a read reply of each control module files into, the engines' by the
+// algorithm they run; modules 5 and 6 are not taken.
+constexpr uint8_t NONE = AvocetUnitTask::NO_TARGET;
+constexpr uint8_t BY_WORD = AvocetUnitTask::GROUP_BY_WORD;
+constexpr AvocetUnitTask::ControlTarget kControlTargets[osprey::CONTROL_MODULES] = {
+    {0, 1}, {0, 1}, {0, 1}, {1, 0}, {2, 0}, {NONE}, {NONE},
+    {Task::PRESET_ENGINE_1, BY_WORD, Task::ENGINE_GENERAL, kAlgorithmIds[0]},
+    {Task::PRESET_ENGINE_2, BY_WORD, Task::ENGINE_GENERAL, kAlgorithmIds[1]},
+    {0, 1}, {0, 1},
+};
 
 // Status modules as meter types (-1: no meters).
 constexpr int kModuleType[osprey::STATUS_MODULES] = {-1, 0, -1, 2, -1, -1, 3, 4, -1};
@@ -48,15 +71,54 @@ constexpr const char* kInvalid[5] = {
     "ParseHvMsgMeterCmd meter rsp - m_HvStatusProc[Device::PROC_INSTANCE_2].valid:%i (inmeter:%i)",
 };
 
-constexpr int32_t kAlgorithmIds[] = {323, 412};
 constexpr int32_t kUnitTypes[] = {0, 1, 2, 2};
 constexpr int32_t kEngineSelectors[] = {0, 0, 0, 1};
 constexpr AvocetIdModule kBlockRanges[] = {{2946, 2986}, {2987, 3027}};
+constexpr AvocetEngineBlockTask::EngineBlock kEngines[Task::ENGINES] = {
+    {Task::ENGINE_BASES[0], Task::ENGINE_BASES[0] + Task::ENGINE_IDS - 1, 7},
+    {Task::ENGINE_BASES[1], Task::ENGINE_BASES[1] + Task::ENGINE_IDS - 1, 8},
+};
+// The system ids that are read and stored as parameters (the versions aside).
+constexpr AvocetIdModule kSystemIds[] = {{0, 57}, {476, osprey::CONTROL_LAST}, {2000, 2089}, {3028, 3144}};
 
-const AvocetUnitTask::Config kConfig = {
-    "OspreySyncTask", &osprey::kIdTables, &osprey::kMeterLayout, SYSTEM_WORDS, Task::REQ_DONE, Task::REQ_SCENE_BANKINFOS,
-    kAlgorithmIds, "OspreySyncTask", kUnitTypes, kEngineSelectors, 3, true, PARAM_COMMAND_VALUES_MAX, kBlockRanges,
-    Task::REMOTE_LOCK, {}, 1, 1, 4, {}, AvocetUnitTask::HISTORY_LINES_POSITION,
+const AvocetEngineBlockTask::Rules kRules = {
+    .unit = {.family = "OspreySyncTask",
+             .ids = &osprey::kIdTables,
+             .meters = &osprey::kMeterLayout,
+             .systemWords = SYSTEM_WORDS,
+             .stages = kStages,
+             .controlTargets = kControlTargets,
+             .statusValueModules = Task::Modules({0, 1, STATUS_WORDS_MODULE, 8}),
+             .statusBlockModules = Task::Modules({6, 7}),
+             .readsMoveFaders = false,
+             .alwaysStored = kAlgorithmIds,
+             .spaced = "OspreySyncTask",
+             .unitTypes = kUnitTypes,
+             .engineSelectors = kEngineSelectors,
+             .directoryTypes = 3,
+             .headerStepsByBanks = true,
+             .blockValuesMax = PARAM_COMMAND_VALUES_MAX,
+             .blockRanges = kBlockRanges,
+             .remoteLockId = Task::REMOTE_LOCK,
+             .directoryStageTypes = {},
+             .firstPresetType = 1,
+             .lockedFirst = 1,
+             .lockedLast = 4,
+             .historyModules = {},
+             .historyLines = AvocetUnitTask::HISTORY_LINES_POSITION},
+    .engines = kEngines,
+    .engineGroups = {{Task::ENGINE_GENERAL, 0, 1}, {Task::ENGINE_GENERAL, 0, 1}},
+    .engineGroupCounts = {3, 3},
+    .scene = {SCENE_FIRST, SCENE_LAST},
+    .routing = {ROUTING_FIRST, ROUTING_LAST},
+    .systemIds = kSystemIds,
+    .countedIds = {0, -1},
+    .groupWords = GROUP_IDS,
+    .controlHostOnReset = 1,
+    .statusHostOnReset = 1,
+    .pairedEngineIds = true,
+    .marksWhatItKeepsNot = true,
+    .knownGroupsOnly = false,
 };
 
 bool Within(int32_t id, int32_t first, int32_t last)
@@ -64,14 +126,8 @@ bool Within(int32_t id, int32_t first, int32_t last)
     return id >= first && id <= last;
 }
 
-// The system ids that are read and stored as parameters (the versions aside).
-bool IsSystemId(int32_t id)
-{
-    return Within(id, 0, 57) || Within(id, 476, osprey::CONTROL_LAST) || Within(id, 2000, 2089) || Within(id, 3028, 3144);
-}
-
 // The engine (0 or 1) whose block holds a program id, or -1.
-int EngineOf(int32_t id)
+int EngineHolding(int32_t id)
 {
     for (int e = 0; e < Task::ENGINES; ++e)
         if (Within(id, Task::ENGINE_BASES[e], Task::ENGINE_BASES[e] + Task::ENGINE_IDS - 1))
@@ -87,19 +143,11 @@ int NumberingOf(int32_t version)
 
 }  // namespace
 
-OspreySyncTask::OspreySyncTask(DeviceBaseBall* ball) : AvocetUnitTask(ball, kConfig)
+OspreySyncTask::OspreySyncTask(DeviceBaseBall* ball) : AvocetEngineBlockTask(ball, kRules)
 {
     SetSysExAddress(0, MODEL);
-    ParamMirror& mirror = GetMirror();
-    mirror.AddSharedGroup(PRESET_SYSTEM, SYSTEM_GROUP_0, SYSTEM_GROUP);
-    mirror.AddGroup(PRESET_SCENE, 0, GROUP_IDS);
-    mirror.AddGroup(PRESET_ROUTING, 0, GROUP_IDS);
-    for (uint8_t type : {PRESET_ENGINE_1, PRESET_ENGINE_2}) {
-        mirror.AddGroup(type, ENGINE_GENERAL, GROUP_IDS);
-        mirror.AddSharedGroup(type, 0, ENGINE_GENERAL);
-        mirror.AddSharedGroup(type, 1, ENGINE_GENERAL);
-    }
-    ResetState();
+    GetMirror().AddSharedGroup(PRESET_SYSTEM, SYSTEM_GROUP_0, SYSTEM_GROUP);
+    ResetStore();
 }
 
 OspreySyncTask::~OspreySyncTask()
@@ -109,7 +157,7 @@ OspreySyncTask::~OspreySyncTask()
 
 const char* OspreySyncTask::StageName(int32_t stage)
 {
-    return stage >= 0 && stage <= REQ_DONE ? kStageNames[stage] : "";
+    return NameOf(kStages, stage);
 }
 
 int OspreySyncTask::GetDirtySlot(uint8_t type, uint8_t group)
@@ -129,25 +177,11 @@ int OspreySyncTask::GetDirtySlot(uint8_t type, uint8_t group)
 
 // ---- the store ----
 
-void OspreySyncTask::ResetState()
+void OspreySyncTask::OnReadingStarts()
 {
-    for (uint8_t type = PRESET_SYSTEM; type <= PRESET_ENGINE_2; ++type) {
-        const uint8_t group = type == PRESET_SYSTEM ? SYSTEM_GROUP : type < PRESET_ENGINE_1 ? 0 : ENGINE_GENERAL;
-        std::span<std::atomic<int32_t>> words = GetMirror().Words(type, group);
-        for (std::atomic<int32_t>& word : words)
-            word.store(0, std::memory_order_relaxed);
-        if (type >= PRESET_ENGINE_1) {
-            const int32_t algorithm = kAlgorithmIds[type - PRESET_ENGINE_1];
-            for (int32_t id = algorithm + 1; id <= algorithm + USER_WORDS; ++id)
-                words[static_cast<size_t>(id)].store(-1, std::memory_order_relaxed);
-        }
-    }
-    Meters().Reset();
-    ResetPeaks();
     m_olderFirmware.store(0);
     std::vector<ParamAddress> dropped;
     GetMirror().TakeChanges(dropped);
-    m_ids.SetHostLayouts(1, 1);
 }
 
 int32_t OspreySyncTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
@@ -169,7 +203,7 @@ int32_t OspreySyncTask::GetParamValue(uint8_t type, uint8_t group, int32_t id)
         SysLog::Write("WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ROUTING. paramID: %i", id);
         return 0;
     case PRESET_ENGINE_1: case PRESET_ENGINE_2:
-        if (EngineOf(id) == type - PRESET_ENGINE_1)
+        if (EngineHolding(id) == type - PRESET_ENGINE_1)
             return mirror.Get(type, ENGINE_GENERAL, id);
         SysLog::Write(type == PRESET_ENGINE_1 ? "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ENGINE_1, paramID: %i"
                                               : "WARNING: OspreySyncTask::GetParamValue(): Device::PRESET_ENGINE_2, paramID: %i",
@@ -223,20 +257,25 @@ void OspreySyncTask::SetParamValue(uint8_t type, uint8_t group, int32_t id, int3
     }
 }
 
+void OspreySyncTask::OnVersionWord(int32_t id, int32_t value)
+{
+    const int numbering = NumberingOf(value);
+    if (id == CONTROL_VERSION) {
+        m_ids.SetHostLayouts(numbering, m_ids.GetStatusHost());
+        SysLog::Write("OspreySyncTask::SetParamValue(): Device::HVCONTROL_VER_VER: value: %i, m_HvControlIndexHost: %i, m_HvControlIndexHelm: %i",
+                      value, m_ids.GetControlHost(), m_ids.GetControlHelm());
+    } else {
+        m_ids.SetHostLayouts(m_ids.GetControlHost(), numbering);
+        SysLog::Write("OspreySyncTask::SetParamValue(): Device::HVSTATUS_VER_VER: value: %i, m_HvStatusIndexHost: %i, m_HvStatusIndexHelm: %i",
+                      value, m_ids.GetStatusHost(), m_ids.GetStatusHelm());
+    }
+}
+
 void OspreySyncTask::SetSystemValue(int32_t id, int32_t value)
 {
     if (id == CONTROL_VERSION || id == STATUS_VERSION) {
         StoreWord(PRESET_SYSTEM, SYSTEM_GROUP, id, value);
-        const int numbering = NumberingOf(value);
-        if (id == CONTROL_VERSION) {
-            m_ids.SetHostLayouts(numbering, m_ids.GetStatusHost());
-            SysLog::Write("OspreySyncTask::SetParamValue(): Device::HVCONTROL_VER_VER: value: %i, m_HvControlIndexHost: %i, m_HvControlIndexHelm: %i",
-                          value, m_ids.GetControlHost(), m_ids.GetControlHelm());
-        } else {
-            m_ids.SetHostLayouts(m_ids.GetControlHost(), numbering);
-            SysLog::Write("OspreySyncTask::SetParamValue(): Device::HVSTATUS_VER_VER: value: %i, m_HvStatusIndexHost: %i, m_HvStatusIndexHelm: %i",
-                          value, m_ids.GetStatusHost(), m_ids.GetStatusHelm());
-        }
+        OnVersionWord(id, value);
     } else if (IsSystemId(id)) {
         if (SystemValue(id) == value)
             return;
@@ -251,7 +290,7 @@ void OspreySyncTask::SetSystemValue(int32_t id, int32_t value)
 
 void OspreySyncTask::SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value)
 {
-    const int engine = EngineOf(id);
+    const int engine = EngineHolding(id);
     // Either engine type takes the ids of both blocks; each id lives in its own engine's block.
     const uint8_t owner = static_cast<uint8_t>(PRESET_ENGINE_1 + (engine < 0 ? 0 : engine));
     const int32_t offset = engine < 0 ? -1 : id - ENGINE_BASES[engine];
@@ -292,60 +331,7 @@ bool OspreySyncTask::SkipsDirectory()
     return software >= 1 && software < DIRECTORY_SOFTWARE;
 }
 
-void OspreySyncTask::NextStage()
-{
-    m_requestStage = std::min<int32_t>(m_requestStage + 1, REQ_DONE);
-    m_requestStep = 0;
-    m_requestRetryCount = 0;
-    RequestStage();
-}
-
-void OspreySyncTask::RequestStage()
-{
-    if (!BeginStage(StageName(m_requestStage), m_requestStage == REQ_VERSION))
-        return;
-    switch (m_requestStage) {
-    case REQ_VERSION: {
-        ResetSyncState();
-        ResetState();
-        m_requestRetryCount = 1;
-        SysLog::Write("RequestStage: REQ_VERSION");
-        const int32_t status = m_ids.Layout(Conv::STATUS, true).first;
-        RequestStageRead(Conv::CONTROL, m_ids.Layout(Conv::CONTROL, true).first + CONTROL_VERSION, 1);
-        RequestStageRead(Conv::STATUS, status + (SOFTWARE - STATUS_VERSION), 1);
-        RequestStageRead(Conv::STATUS, status + (BOARD - STATUS_VERSION), 1);
-        RequestStageRead(Conv::STATUS, status, 1);
-        break;
-    }
-    case REQ_VERSION_CHECK:
-        VersionCheckStage(StageName(m_requestStage));
-        break;
-    case REQ_SYSTEM_CONTROL:
-        for (int module : {1, 2, 9, CONTROL_TEXTS})
-            ReadModule(Conv::CONTROL, module);
-        break;
-    case REQ_SCENE_EDIT: case REQ_ROUTING_EDIT: case REQ_ENGINE_1_EDIT: case REQ_ENGINE_2_EDIT:
-        ReadModule(Conv::CONTROL, kStageModule[m_requestStage - REQ_SCENE_EDIT]);
-        break;
-    case REQ_SYSTEM_STATUS:
-        for (int module : {0, 1, 2, 8})
-            ReadModule(Conv::STATUS, module);
-        break;
-    case REQ_SCENE_BANKINFOS: case REQ_ROUTING_BANKINFOS: case REQ_PROCESSING_BANKINFOS:
-        DirectoryBankStage();
-        break;
-    case REQ_SCENE_PRESETHEADERS: case REQ_ROUTING_PRESETHEADERS: case REQ_PROCESSING_PRESETHEADERS:
-        DirectoryHeaderStage();
-        break;
-    case REQ_STARTMETER:
-        StartMeterStage(4);
-        break;
-    default:
-        break;
-    }
-}
-
-void OspreySyncTask::CheckVersionConflict()
+void OspreySyncTask::CheckVersion()
 {
     const int32_t control = SystemValue(CONTROL_VERSION);
     const int32_t status = SystemValue(STATUS_VERSION);
@@ -360,67 +346,13 @@ void OspreySyncTask::CheckVersionConflict()
     m_versionConflict.store(conflict ? 1 : 0);
 }
 
-bool OspreySyncTask::ControlTarget(int module, uint8_t& type, uint8_t& group)
+void OspreySyncTask::LogUnhandledStatus(int32_t, int32_t, std::span<const uint32_t> message)
 {
-    type = PRESET_SYSTEM;
-    group = SYSTEM_GROUP;
-    if (module < 3 || module == 9 || module == CONTROL_TEXTS)
-        return true;
-    if (module == 3 || module == 4) {
-        type = module == 3 ? PRESET_SCENE : PRESET_ROUTING;
-        group = 0;
-        return true;
-    }
-    if (module == 7 || module == 8) {
-        type = module == 7 ? PRESET_ENGINE_1 : PRESET_ENGINE_2;
-        // The engine's groups by the algorithm it runs.
-        group = static_cast<uint8_t>(GetMirror().Get(type, ENGINE_GENERAL, kAlgorithmIds[module - 7]) & 0xFF);
-        return true;
-    }
-    return false;
-}
-
-void OspreySyncTask::ParseHvMsgCmdRspRead(std::span<const uint32_t> message)
-{
-    int32_t first = 0, last = 0;
-    int module = 0;
-    Space space = Conv::ANY_SPACE;
-    if (!ReadReplyRange(message, first, last, module, space))
-        return;
     int32_t hostFirst = 0;
     Space hostSpace = Conv::ANY_SPACE;
     m_ids.AddressToHostId(message[2], hostFirst, hostSpace);
-    const int32_t hostLast = hostFirst + static_cast<int32_t>(message.size() - 4);
-    if (space == Conv::CONTROL) {
-        uint8_t type = 0, group = 0;
-        if (!ControlTarget(module, type, group)) {
-            SysLog::Write("ERROR: OspreySyncTask::ParseHvMsgCmdRspRead(): Unhandled Control param(s) paramFirst:%i paramLast:%i",
-                          hostFirst, hostLast);
-            return;
-        }
-        StoreReadValues(type, group, first, last, message, false);
-        const bool done = (m_requestStage == REQ_SYSTEM_CONTROL && module == CONTROL_TEXTS)
-                          || (m_requestStage >= REQ_SCENE_EDIT && m_requestStage <= REQ_ENGINE_2_EDIT
-                              && module == kStageModule[m_requestStage - REQ_SCENE_EDIT]);
-        if (done)
-            NextStage();
-        return;
-    }
-    if (module <= STATUS_WORDS_MODULE || module == 8) {
-        StoreReadValues(PRESET_SYSTEM, SYSTEM_GROUP, first, last, message, false);
-    } else if (module == 6 || module == 7) {
-        SetHvMsgParamBlock(PRESET_SYSTEM, SYSTEM_GROUP, first, last - first + 1, message);
-    } else {
-        SysLog::Write("ERROR: OspreySyncTask::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i",
-                      hostFirst, hostLast);
-        return;
-    }
-    if (m_requestStage == REQ_VERSION && first == STATUS_VERSION && last == STATUS_VERSION) {
-        CheckVersionConflict();
-        NextStage();
-    } else if (m_requestStage == REQ_SYSTEM_STATUS && module == STATUS_WORDS_MODULE) {
-        NextStage();
-    }
+    SysLog::Write("ERROR: OspreySyncTask::ParseHvMsgCmdRspRead(): Unhandled Status param(s) paramFirst:%i paramLast:%i",
+                  hostFirst, hostFirst + static_cast<int32_t>(message.size() - 4));
 }
 
 // ---- meters ----

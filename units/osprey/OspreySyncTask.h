@@ -1,18 +1,18 @@
 #pragma once
-#include "device/avocet/AvocetUnitTask.h"
+#include "device/avocet/AvocetEngineBlockTask.h"
 
 #include <atomic>
 #include <cstdint>
 #include <span>
 
-// The link to one Osprey unit (two up-mix engines): the shared unit link with the Osprey's two
+// The link to one Osprey unit (two up-mix engines): the engine-block link with the Osprey's two
 // numberings, its store and marks, its stages, its version check and its meter messages, whose
 // valid word is each meter module's last item. Threads: as AvocetSyncTask.
 //
 // The store keeps one word per program id: the system group holds control and status ids (system
 // group 0 views the same words); each engine keeps its block under group 9, which its groups 0 and
 // 1 view too. A change is marked with its id in the (type, group) the rules pick.
-class OspreySyncTask : public AvocetUnitTask {
+class OspreySyncTask : public AvocetEngineBlockTask {
 public:
     enum OspreyStage : int32_t {
         REQ_VERSION = 0, REQ_VERSION_CHECK, REQ_SYSTEM_CONTROL, REQ_SCENE_EDIT, REQ_ROUTING_EDIT, REQ_ENGINE_1_EDIT,
@@ -20,11 +20,6 @@ public:
         REQ_SCENE_PRESETHEADERS, REQ_ROUTING_PRESETHEADERS, REQ_PROCESSING_PRESETHEADERS, REQ_STARTMETER, REQ_DONE,
     };
     enum : uint8_t { PRESET_ENGINE_1 = 3, PRESET_ENGINE_2 = 4, ENGINES = 2, SYSTEM_GROUP_0 = 0, ENGINE_GENERAL = 9 };
-    static constexpr int32_t CONTROL_VERSION = 0;
-    static constexpr int32_t STATUS_VERSION = 2000;
-    static constexpr int32_t SOFTWARE = 2004;
-    static constexpr int32_t BOARD = 2012;
-    static constexpr int32_t REMOTE_LOCK = 2046;
     static constexpr int32_t IP_ADDRESS = 477;
     static constexpr int32_t UNIT_STATUS_PARAM = 39;   // the control id the ball's levels test
     static constexpr int32_t ENGINE_BASES[ENGINES] = {298, 387};
@@ -47,10 +42,8 @@ public:
     // Any thread. A version word of 1: the unit's tables are older than the program's, which serves them.
     bool HasOlderTables() const override { return m_olderFirmware.load() != 0; }
 
-    void RequestStage() override;
     int32_t GetParamValue(uint8_t type, uint8_t group, int32_t id) override;
     void SetParamValue(uint8_t type, uint8_t group, int32_t id, int32_t value) override;
-    void ParseHvMsgCmdRspRead(std::span<const uint32_t> message) override;
     void ParseHvMsgMeterCmd(std::span<const uint32_t> message) override;
     // The unit sends no loudness reports: replies 30 and 31 are dropped.
     void ParseHvMsgCmdProgramReport(std::span<const uint32_t>) override {}
@@ -69,20 +62,20 @@ public:
     int32_t GetStatusParamId() override { return UNIT_STATUS_PARAM; }
 
 protected:
-    void NextStage() override;
     bool SkipsDirectory() override;
 
 private:
-    // Mutex held: every word back to 0 but the meters' levels and the engines' fader assignments,
-    // the numberings the program's, the marks, counts, levels and version flags cleared.
-    void ResetState();
-    void CheckVersionConflict();
+    // Mutex held: as the store is reset, the marks and the version flags are cleared.
+    void OnReadingStarts() override;
+    // Mutex held: a version word picks the numbering of its space: 0 for version 1, else the program's.
+    void OnVersionWord(int32_t id, int32_t value) override;
+    void CheckVersion() override;
+    // The unit's ids in the line, as the Osprey writes it.
+    void LogUnhandledStatus(int32_t first, int32_t last, std::span<const uint32_t> message) override;
     // Mutex held: the mark of (type, group, id) when the pair has a changed map, then its dependants.
     void MarkChange(uint8_t type, uint8_t group, int32_t id);
     void SetSystemValue(int32_t id, int32_t value);
     void SetEngineValue(uint8_t type, uint8_t group, int32_t id, int32_t value);
-    // The (preset type, group) a control module's read reply files into; false for none.
-    bool ControlTarget(int module, uint8_t& type, uint8_t& group);
 
     std::atomic<uint8_t> m_olderFirmware{0};
 };

@@ -16,24 +16,27 @@ constexpr int PROCESSING_WORDS = 52;   // a processing module's meter words
 // Status modules as meter kinds (-1: no meters).
 constexpr int kModuleKind[plover::STATUS_MODULES] = {-1, 0, 1, 2, 5, 6, 3, 4, -1};
 
-// The engines' algorithm words go to the editors even when unchanged.
-constexpr int32_t kAlgorithmIds[] = {217, 280, 343, 481};
-const AvocetFourEngineTask::Rules kRules = {
-    {"PloverSyncTask", &plover::kIdTables, &plover::kMeterLayout, 3777, PloverSyncTask::REQ_DONE,
-     PloverSyncTask::REQ_SCENE_BANKINFOS, kAlgorithmIds, "PloverSyncTask", avocet4::kUnitTypes, avocet4::kEngineSelectors,
-     avocet4::DIRECTORY_TYPES, true, AvocetFourEngineTask::HISTORY_READ_MAX, avocet4::kBlockRanges,
-     AvocetFourEngineTask::REMOTE_LOCK, {}, 1, avocet4::LOCKED_FIRST, avocet4::LOCKED_LAST, avocet4::kHistoryModules,
-     AvocetUnitTask::HISTORY_LINES_UNIT_ID},
-    1,
-    {{0, 4, 7, 9}, {0, 4, 7, 9}, {0, 5, 9, 0}, {0, 5, 9, 0}},
-    {4, 4, 3, 3},
-    0, 1,
-    true, true,
-};
+static_assert(std::size(avocet4::kStages) == PloverSyncTask::REQ_DONE + 1);
+const AvocetEngineBlockTask::Rules kRules = avocet4::RulesOf({
+    .family = "PloverSyncTask",
+    .ids = &plover::kIdTables,
+    .meters = &plover::kMeterLayout,
+    .systemWords = 3777,
+    .stages = avocet4::kStages,
+    .headerStepsByBanks = true,
+    .blockValuesMax = AvocetEngineBlockTask::HISTORY_READ_MAX,
+    .historyLines = AvocetUnitTask::HISTORY_LINES_UNIT_ID,
+    .processingGroups = {0, 4, 7, 9},
+    .meteringGroups = {0, 5, 9},
+    .controlHostOnReset = 0,
+    .statusHostOnReset = 1,
+    .pairedEngineIds = true,
+    .marksWhatItKeepsNot = true,
+});
 
 }  // namespace
 
-PloverSyncTask::PloverSyncTask(DeviceBaseBall* ball) : AvocetFourEngineTask(ball, kRules) {}
+PloverSyncTask::PloverSyncTask(DeviceBaseBall* ball) : AvocetEngineBlockTask(ball, kRules) {}
 
 PloverSyncTask::~PloverSyncTask()
 {

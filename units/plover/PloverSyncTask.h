@@ -1,14 +1,14 @@
 #pragma once
-#include "device/avocet/AvocetFourEngineTask.h"
+#include "device/avocet/AvocetEngineBlockTask.h"
 
 #include <atomic>
 #include <cstdint>
 #include <span>
 
-// The link to one Plover unit: the four-engine link with the Plover's numbering (status version 2
+// The link to one Plover unit: the engine-block link of four engines with the Plover's numbering (status version 2
 // is the older layout), its stage numbers, version check and meter messages, whose valid flag is
 // each block's last meter word. Threads: as AvocetSyncTask.
-class PloverSyncTask : public AvocetFourEngineTask {
+class PloverSyncTask : public AvocetEngineBlockTask {
 public:
     // The Plover's stage numbers: from REQ_SCENE_EDIT on one above the stages' order.
     enum PloverStage : int32_t {

@@ -52,15 +52,7 @@ protected:
         host.moves.clear();
     }
 
-    void MoveFader(int fader, uint8_t position)
-    {
-        FaderState state;
-        state.moved = static_cast<uint8_t>(1u << fader);
-        state.position[fader] = position;
-        host.pendingStates.push_back(state);
-        Mutex::Key key(task.GetMutex());
-        task.PollFaders();
-    }
+    void MoveFader(int fader, uint8_t position) { synctest::ReportFader(task, host, fader, position); }
 
     // The controller's joystick is this task's (slot 2), on MIDI channel 5 (the status byte's 0xB5).
     void UseJoystickOnChannel5()

@@ -416,22 +416,6 @@ protected:
         StartUnit(options);
         NetPorts::SetFileTransfer(sim.Port(1, "ftp"));
     }
-    // Runs `operation` on a thread of its own (the UI's) while the clock moves 10 ms per real ms.
-    bool OnTheTick(const std::function<bool()>& operation)
-    {
-        std::atomic<bool> done{false};
-        bool result = false;
-        std::thread ui([&] {
-            result = operation();
-            done = true;
-        });
-        while (!done) {
-            clock.Advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ui.join();
-        return result;
-    }
     // Waits for the transfer's status to leave "running" while time goes on.
     uint8_t Finished(uint32_t count)
     {
@@ -458,7 +442,7 @@ TEST_F(AvocetTransfer, BankFilesTravelByteForByteInTheLiveUploadMode)
     // sending sleep on the shared beat; the call that starts the upload mode wakes the thread with
     // nothing else happening, and the connection's threads take their work back.
     EXPECT_TRUE(WaitFor([&] { return BeatRunner::Shared().Count() == 4; }));
-    ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
+    ASSERT_TRUE(clock.AdvanceWhile([&] { return task->EnterUploadMode(); }));
     EXPECT_EQ(task->GetUploadState(), AvocetSyncTask::UPLOAD_LIVE);
     EXPECT_EQ(BeatRunner::Shared().Count(), 1u) << "only the meter receiver";
     EXPECT_NE(sim.WaitForLog({"EV 1 hvmeter", "logoff"}, 2000), "");
@@ -493,7 +477,7 @@ TEST_F(AvocetTransfer, AFailedTransferSaysSo)
 {
     StartWithFtp();
     ASSERT_TRUE(Running());
-    ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
+    ASSERT_TRUE(clock.AdvanceWhile([&] { return task->EnterUploadMode(); }));
     std::ofstream(local.File("bank.in"), std::ios::binary) << "bank";
     ASSERT_EQ(sim.Command("ftp-fail on").substr(0, 2), "OK");
     std::string message;
@@ -522,7 +506,7 @@ TEST_F(AvocetTransfer, TheFirstGenerationControllerTransfersNothing)
     controller.hardwareMode = AvocetSyncTask::FIRST_GENERATION_CONTROLLER;
     StartWithFtp();
     ASSERT_TRUE(Running());
-    ASSERT_TRUE(OnTheTick([&] { return task->EnterUploadMode(); }));
+    ASSERT_TRUE(clock.AdvanceWhile([&] { return task->EnterUploadMode(); }));
     std::ofstream(local.File("bank.in"), std::ios::binary) << "bank";
     std::ofstream(unitRoot.Path() / "BANK3.DAT", std::ios::binary) << "unit";
     std::string message;

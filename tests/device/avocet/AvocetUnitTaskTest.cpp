@@ -32,8 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +40,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
@@ -77,18 +74,6 @@ void Assign(UnitProbe<Task>& task, int fader, const ParamAddress& address)
     assign.address = address;
     task.SetFaderAssign(fader, assign);
     task.ApplyFaderAssigns();
-}
-
-// The controller reports fader `fader` at `position`; the task takes it on its pass.
-template <class Task>
-void Report(UnitProbe<Task>& task, synctest::FakeHost& host, int fader, uint8_t position)
-{
-    FaderState state;
-    state.moved = static_cast<uint8_t>(1u << fader);
-    state.position[fader] = position;
-    host.pendingStates.push_back(state);
-    Mutex::Key key(task.GetMutex());
-    task.PollFaders();
 }
 
 // The positions the frames since `from` left the faders at; -1 for a fader none of them moved.
@@ -128,7 +113,7 @@ void GpiRefusalPutsEveryFaderBack(const Family& f)
     Assign(task, 3, f.locked);
     const size_t before = host.moves.size();
 
-    Report(task, host, 0, 200);
+    synctest::ReportFader(task, host, 0, 200);
     EXPECT_EQ(task.GetParamValueLocked(f.locked.type, f.locked.group, f.locked.id), 25);
     const std::vector<int> at = MovedTo(host, before);
     EXPECT_EQ(at[0], Position(25));   // the fader the operator moved goes back too
@@ -138,7 +123,7 @@ void GpiRefusalPutsEveryFaderBack(const Family& f)
     // Unlocked, the operator's move is taken and only the other fader follows it.
     task.Set(0, 1, f.remoteLock, 0);
     const size_t unlocked = host.moves.size();
-    Report(task, host, 0, 224);
+    synctest::ReportFader(task, host, 0, 224);
     EXPECT_EQ(task.GetParamValueLocked(f.locked.type, f.locked.group, f.locked.id), 100);
     const std::vector<int> after = MovedTo(host, unlocked);
     EXPECT_EQ(after[0], -1);
@@ -288,46 +273,32 @@ const char* const FTP_PASSWORD = "Unit-Pass!";
 // Every family's unit keeps its user scene bank in this file.
 const char* const SCENE_BANK_FILE = "Usr_Sce_0.xml";
 
+// Each family's device type, its simulator's family name, and whether its passes are woken.
+struct UnitFamilyOf {
+    int type;
+    const char* name;
+    bool wakes;
+};
 template <class Task>
-struct UnitFamily;
+constexpr UnitFamilyOf UnitFamily = {};
 template <>
-struct UnitFamily<HeronSyncTask> {
-    static constexpr int TYPE = DEVICE_HERON;
-    static constexpr const char* NAME = "heron";
-    static constexpr bool WAKES = true;
-};
+constexpr UnitFamilyOf UnitFamily<HeronSyncTask> = {DEVICE_HERON, "heron", true};
 template <>
-struct UnitFamily<PloverSyncTask> {
-    static constexpr int TYPE = DEVICE_PLOVER;
-    static constexpr const char* NAME = "plover";
-    static constexpr bool WAKES = true;
-};
+constexpr UnitFamilyOf UnitFamily<PloverSyncTask> = {DEVICE_PLOVER, "plover", true};
 template <>
-struct UnitFamily<IbisSyncTask> {
-    static constexpr int TYPE = DEVICE_IBIS;
-    static constexpr const char* NAME = "ibis";
-    static constexpr bool WAKES = false;
-};
+constexpr UnitFamilyOf UnitFamily<IbisSyncTask> = {DEVICE_IBIS, "ibis", false};
 template <>
-struct UnitFamily<KestrelSyncTask> {
-    static constexpr int TYPE = DEVICE_KESTREL;
-    static constexpr const char* NAME = "kestrel";
-    static constexpr bool WAKES = false;
-};
+constexpr UnitFamilyOf UnitFamily<KestrelSyncTask> = {DEVICE_KESTREL, "kestrel", false};
 template <>
-struct UnitFamily<OspreySyncTask> {
-    static constexpr int TYPE = DEVICE_OSPREY;
-    static constexpr const char* NAME = "osprey";
-    static constexpr bool WAKES = false;
-};
+constexpr UnitFamilyOf UnitFamily<OspreySyncTask> = {DEVICE_OSPREY, "osprey", false};
 
 template <class Task>
 class UnitTaskLink : public AvocetUnitLink<Task> {
 protected:
     using Base = AvocetUnitLink<Task>;
-    UnitTaskLink() : Base(UnitFamily<Task>::TYPE, UnitFamily<Task>::NAME, "Hv_Unit Test"), login(settings.Path().string())
+    UnitTaskLink() : Base(UnitFamily<Task>.type, UnitFamily<Task>.name, "Hv_Unit Test"), login(settings.Path().string())
     {
-        this->wakePasses = UnitFamily<Task>::WAKES;
+        this->wakePasses = UnitFamily<Task>.wakes;
         login.SetUserName(FTP_USER);
         login.SetPassword(FtpSession::OS_TYPE_2, FTP_PASSWORD);
         FtpCredentials::Install(&login);
@@ -342,22 +313,6 @@ protected:
         this->StartUnit({"--ftp-port", "0", "--ftp-root", unitRoot.Path().string(), "--ftp-user", FTP_USER,
                          "--ftp-password", FTP_PASSWORD});
         NetPorts::SetFileTransfer(this->sim.Port(1, "ftp"));
-    }
-    // Runs `operation` on a thread of its own (the UI's) while the clock moves 10 ms per real ms.
-    bool OnTheTick(const std::function<bool()>& operation)
-    {
-        std::atomic<bool> done{false};
-        bool result = false;
-        std::thread ui([&] {
-            result = operation();
-            done = true;
-        });
-        while (!done) {
-            this->clock.Advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ui.join();
-        return result;
     }
     // The lines the simulated unit logged that hold `text`.
     int SimLines(const std::string& text)
@@ -394,7 +349,7 @@ TYPED_TEST(UnitTaskLink, AStalledPresetTransferEndsAfterTenSecondsWithoutProgres
     this->StartWithFtp();
     ASSERT_TRUE(this->PassUntilDone()) << this->log.All();
     AvocetSyncTask& task = *this->task;
-    ASSERT_TRUE(this->OnTheTick([&] { return task.EnterUploadMode(); }));
+    ASSERT_TRUE(this->clock.AdvanceWhile([&] { return task.EnterUploadMode(); }));
     std::ofstream(this->unitRoot.Path() / SCENE_BANK_FILE, std::ios::binary) << std::string(6000, 'b');
     std::ofstream(this->local.File("scene.in"), std::ios::binary) << std::string(6000, 'c');
     const std::string fetched = this->local.File("scene.xml");
