@@ -325,9 +325,10 @@ TEST_F(CondorBallTest, PageButtonsSwitchPagesAndTheSelectedEngine)
 }
 
 // The engine tabs use the normal button skin; the caption's clock shows while the automation's
-// Read or Write is on, and only then.
+// Read or Write is on, and only then, and reads the automation's time code.
 TEST_F(CondorBallTest, EngineTabsAndTheClockWhileReadOrWriteIsOn)
 {
+    host.timecode.Feed(Timecode::Make(10, 20, 30, 0), 1000);
     CondorBall& frame = Make(DEVICE_CONDOR);
     for (int32_t e = 0; e < frame.GetEngineCount(); ++e) {
         SCOPED_TRACE(e);
@@ -348,6 +349,7 @@ TEST_F(CondorBallTest, EngineTabsAndTheClockWhileReadOrWriteIsOn)
         frame.Notify(NOTIFY_PAGE_ACTIVE, &frame, 1);
         EXPECT_EQ(frame.GetClock().IsVisible(), c.shown);
     }
+    EXPECT_EQ(frame.GetClock().Text(), "10:20:30");
 }
 
 TEST_F(CondorBallTest, ALongNameIsShortenedInTheSmallestFont)
