@@ -34,7 +34,7 @@
 #include "device/eq/EqCurve.h"
 #include "device/eq/EqCurveFine.h"
 #include "device/eq/EqFilterSection.h"
-#include "units/kestrel/KestrelEqBands.h"
+#include "units/kestrel/speaker_sets/KestrelEqBands.h"
 
 #include <array>
 #include <cstdio>

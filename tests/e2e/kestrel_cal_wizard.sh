@@ -11,7 +11,7 @@
 E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS="unit_slot kestrel_sets"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the Frame's Set1
+# Root coordinates (units/kestrel/frame/KestrelSystemPage.cpp, speaker_sets/SpeakerSetPage*.cpp): the Frame's Set1
 # tab and the set's Cal tab; on the Cal page (at CAL_X, CAL_Y, CAL_H high) the
 # start box's "Wizard"; the wizard's buttons stand 75 above the page's bottom.
 SET1_TAB="28 262"

@@ -10,7 +10,7 @@
 E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS="unit_slot kestrel_sets"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the Frame's Set1
+# Root coordinates (units/kestrel/frame/KestrelSystemPage.cpp, speaker_sets/SpeakerSetPage*.cpp): the Frame's Set1
 # tab and the set's Cal tab; on the Cal page (at CAL_X, CAL_Y) the start
 # box's "Wizard" and "Manual", "Exit", the 5.1 displays of "L" and "Sub" and the lock text.
 SET1_TAB="28 262"

@@ -13,7 +13,7 @@ E2E_NETNS=unit E2E_SIMS="UNIT SDI" E2E_LIBS=unit_slot
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit with an SDI board
 
-# Root coordinates (units/kestrel/KestrelSystemPage*.cpp, KestrelBall.cpp): the ball's Frame tab,
+# Root coordinates (units/kestrel/frame/KestrelSystemPage*.cpp, units/kestrel/KestrelBall.cpp): the ball's Frame tab,
 # the Frame's tab column (Routing, System, Phones, Set1..Set3), the System column (Status, I/O,
 # Setup, Prefs), the I/O column (Clock or SDI, MADI), the AES page's rate buttons, the MADI grid's
 # cells 6 and 8, the SDI page's "Advanced" button and the dialogs' first button.

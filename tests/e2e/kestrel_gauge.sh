@@ -12,7 +12,7 @@ E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS=unit_slot
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/kestrel/KestrelBall.cpp, device/loudness/UnitGaugeBall.cpp,
-# units/kestrel/DeviceMainPage.cpp): the page tabs, the editor's page tabs, its radar disc, its
+# units/kestrel/main_page/DeviceMainPage.cpp): the page tabs, the editor's page tabs, its radar disc, its
 # Stats page's PLR, the editor's middle (where the covers go), the main page's meter view and its
 # "Page" buttons, the input strip's title.
 MAIN_TAB="487 27"; M2_TAB="606 27"

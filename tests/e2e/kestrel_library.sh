@@ -12,7 +12,7 @@ E2E_NETNS=unit E2E_SIMS=UNIT E2E_LIBS="ui_ping unit_slot unit_library"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
 # Root coordinates (units/kestrel/KestrelBall.cpp, device/avocet/AvocetLibraryPage.cpp,
-# AvocetLibraryBasePage.cpp, AvocetLibraryBankPage.cpp, units/kestrel/KestrelLibraryBasePage.cpp):
+# AvocetLibraryBasePage.cpp, AvocetLibraryBankPage.cpp, units/kestrel/library/KestrelLibraryBasePage.cpp):
 # the ball's Library tab, the library's tab column, the type column (Studio, Project, Routing,
 # Engine, M2), the storage tabs and "?", the rows, the action button and the dialogs' buttons; the
 # bank page's From-Bank tab, the To-File list's new-file row and "Copy Bank".

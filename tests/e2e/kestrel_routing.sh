@@ -11,7 +11,7 @@
 E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS=unit_slot
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 
-# Root coordinates (units/kestrel/KestrelRoutingPage.cpp: the page lies at (68, 69)): the ball's
+# Root coordinates (units/kestrel/frame/KestrelRoutingPage.cpp: the page lies at (68, 69)): the ball's
 # Frame tab, the "Src2" box and the two "Edit" buttons.
 FRAME_TAB="410 29"
 SRC2="303 200"

@@ -11,7 +11,7 @@ E2E_NETNS=unit E2E_SIMS="UNIT" E2E_LIBS="unit_slot kestrel_sets"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 need tshark
 
-# Root coordinates (units/kestrel/KestrelSystemPage.cpp, SpeakerSetPage*.cpp): the Frame's Set1
+# Root coordinates (units/kestrel/frame/KestrelSystemPage.cpp, speaker_sets/SpeakerSetPage*.cpp): the Frame's Set1
 # and Set2 tabs, a set's Setup and Eq tabs, the Setup page's Config and Bass
 # tabs, the Config page's "Assign" button, two list rows ("Stereo, 2 Subs", "7 Ch, 1 Sub") and the
 # name field, the assign dialog's "Default" and "Convert", the EQ page's Copy and Paste and the

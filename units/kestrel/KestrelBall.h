@@ -2,18 +2,18 @@
 #include "device/avocet/AvocetParamGroupEngGeneral.h"
 #include "device/avocet/AvocetUnitBall.h"
 #include "ui/widgets/FlipPageBall.h"
-#include "units/kestrel/DeviceEditPage.h"
-#include "units/kestrel/DeviceMainPage.h"
 #include "units/kestrel/DeviceParamGroupCal.h"
 #include "units/kestrel/DeviceParamGroupDose.h"
 #include "units/kestrel/DeviceParamGroupIn.h"
 #include "units/kestrel/DeviceParamGroupOut.h"
-#include "units/kestrel/KestrelEnginePage.h"
-#include "units/kestrel/KestrelLibraryPage.h"
 #include "units/kestrel/KestrelParamGroupGauge.h"
 #include "units/kestrel/KestrelParamGroupRouter.h"
 #include "units/kestrel/KestrelParamGroupSysGlobal.h"
-#include "units/kestrel/KestrelSystemPage.h"
+#include "units/kestrel/edit/DeviceEditPage.h"
+#include "units/kestrel/frame/KestrelSystemPage.h"
+#include "units/kestrel/library/KestrelLibraryPage.h"
+#include "units/kestrel/main_page/DeviceMainPage.h"
+#include "units/kestrel/meters/KestrelEnginePage.h"
 
 #include <array>
 #include <atomic>

@@ -9,8 +9,8 @@
 #include "hosts/headless/UiHostHeadless.h"
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
-#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
@@ -18,9 +18,9 @@
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiTheme.h"
 #include "ui/widgets/PanelBall.h"
-#include "units/kestrel/KestrelAlgoGaugeBall.h"
 #include "units/kestrel/KestrelMonitor.h"
 #include "units/kestrel/KestrelSyncTask.h"
+#include "units/kestrel/meters/KestrelAlgoGaugeBall.h"
 
 #include <gtest/gtest.h>
 
