@@ -38,12 +38,6 @@ KestrelRadarView::KestrelRadarView()
         link.SetOwner(this);
 }
 
-KestrelRadarView::~KestrelRadarView()
-{
-    for (ParamLink& link : m_captionLinks)
-        link.Unbind();
-}
-
 bool KestrelRadarView::Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent)
 {
     if (!UnitRadarView::Create(x, y, width, height, parent))

@@ -26,7 +26,6 @@ public:
     };
 
     KestrelRadarView();
-    ~KestrelRadarView() override;
 
     // The units' view with the first meter's "Peak" lamp (its meter 16) at the top right, its
     // time above the read-out and its short-term meter on the meter's value 9.
@@ -53,5 +52,5 @@ private:
     int32_t m_reference = 0, m_resolution = 0;
     SlidingPanel m_readout;
     StaticBall m_caption;
-    ParamLink m_captionLinks[3];   // Descriptor 1 and the sliding and maximum integration times
+    ParamLink m_captionLinks[3];   // Descriptor 1 and the sliding and maximum integration times; unbound first
 };
