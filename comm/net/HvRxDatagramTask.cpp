@@ -52,14 +52,12 @@ bool HvRxDatagramTask<Payload>::Drain()
             const int r = s.checkDatagram(m_batch[i], caller);
             if (r == 2)
                 continue;
-            if (r < 0) {
-                if (s.getError() == HvcomService::ERR_ILLEGAL) {
-                    s.clearError();
-                    s.m_illegalCount.fetch_add(1);
-                    continue;
-                }
-                return false;
+            if (r == HvcomService::FRAME_DROPPED) {
+                s.m_illegalCount.fetch_add(1);
+                continue;
             }
+            if (r < 0)
+                return false;
             const uint8_t* frame = m_batch[i].data;
             const int length = HvServiceFrame::Get16(frame + 2);
             if (length % Payload::UNIT_SIZE != 0) {   // only a word payload can end in a part of a unit

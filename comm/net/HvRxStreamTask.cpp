@@ -77,12 +77,11 @@ void HvRxStreamTask<Payload>::Drain()
             break;
         m_lastMessage.Now();
         ScheduleLook();
+        if (r == HvcomService::FRAME_DROPPED) {
+            s.m_illegalCount.fetch_add(1);
+            continue;
+        }
         if (r < 0) {
-            if (s.getError() == HvcomService::ERR_ILLEGAL) {
-                s.clearError();
-                s.m_illegalCount.fetch_add(1);
-                continue;
-            }
             if (kind.logReceiveError && s.getError() == HvcomService::ERR_SOCKET_ERROR)
                 SysLog::Write("ERROR: %s: WSA error", kind.receiveCaller);
             m_socketDone = true;

@@ -237,8 +237,7 @@ int HvcomService::readFrame(const char* caller)
         if (result == HvServiceFrame::Assembler::TOO_LONG) {
             SysLog::Write("ERROR: %s: Illegal message format msgId:%i length:%i", caller, m_assembler.Id(),
                           m_assembler.Length());
-            setError(ERR_ILLEGAL);
-            return -1;
+            return FRAME_DROPPED;
         }
         if (result != HvServiceFrame::Assembler::FRAME)
             continue;
@@ -246,13 +245,11 @@ int HvcomService::readFrame(const char* caller)
         if (m_serviceType == SERVICE_MIDI) {
             if (id != 2 && id != 4) {
                 SysLog::Write("ERROR: %s: Illegal MIDI message ID", caller);
-                setError(ERR_ILLEGAL);
-                return -1;
+                return FRAME_DROPPED;
             }
         } else if (id != m_serviceType) {
             SysLog::Write("ERROR: %s: Illegal message ID (service:%i)", caller, static_cast<int>(m_serviceType));
-            setError(ERR_ILLEGAL);
-            return -1;
+            return FRAME_DROPPED;
         }
         return 1;
     }
@@ -268,6 +265,8 @@ bool HvcomService::getMessage(uint8_t* frame, uint32_t timeoutMs)
             std::memcpy(frame, m_rxBuffer.get(), HvServiceFrame::HEADER_SIZE + HvServiceFrame::Get16(m_rxBuffer.get() + 2));
             return true;
         }
+        if (r == FRAME_DROPPED)
+            setError(ERR_ILLEGAL);   // no task runs: the caller alone reads the error
         if (r < 0)
             return false;
         const uint32_t spent = start.Elapsed();
@@ -374,7 +373,11 @@ int HvcomService::receiveDatagram(uint8_t* buffer, int size, const char* caller)
     datagram.length = HvReceiveUDP(m_socket, buffer, size, &datagram.fromAddress, &datagram.fromPort);
     if (datagram.length < 0)
         return receiveFailed(caller);
-    return checkDatagram(datagram, caller);
+    const int r = checkDatagram(datagram, caller);
+    if (r != FRAME_DROPPED)
+        return r;
+    setError(ERR_ILLEGAL);
+    return -1;
 }
 
 int HvcomService::receiveDatagrams(HvDatagram* datagrams, int count, const char* caller)
@@ -408,8 +411,7 @@ int HvcomService::checkDatagram(const HvDatagram& datagram, const char* caller)
     if (result != MeterDatagram::OK) {
         SysLog::Write("ERROR: %s: Illegal message format (size:%i result:%i)", caller, datagram.length,
                       static_cast<int>(result));
-        setError(ERR_ILLEGAL);
-        return -1;
+        return FRAME_DROPPED;
     }
     return 1;
 }

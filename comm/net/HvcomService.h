@@ -46,6 +46,11 @@ public:
         ERR_TIMEOUT = 12,      // no whole message in time, or 5000 ms of silence on a receive task
     };
 
+    // What readFrame and checkDatagram answer for an illegal frame (bad length or id): logged and
+    // dropped, the error left as it was. The owner reads the error from its own thread while the
+    // receive tasks run, so a frame they drop must never show there, not even for a moment.
+    static constexpr int FRAME_DROPPED = -2;
+
     static constexpr int TEXT_SIZE = 64;
     static constexpr uint32_t SIGN_ON_TIMEOUT_MS = 500;
     static constexpr int CONNECT_POLLS = 300;
@@ -105,8 +110,8 @@ public:
 
 protected:
     // Reads, without blocking, what has arrived of the current frame. 1: a whole frame lies in the
-    // receive buffer (rxFrame()); 0: not yet; -1: failed with the error set (9, 10 or 11). After
-    // an illegal frame the rest of it is dropped on the following calls and the link goes on.
+    // receive buffer (rxFrame()); 0: not yet; FRAME_DROPPED: an illegal frame, whose rest is dropped
+    // on the following calls while the link goes on; -1: failed with the error set (9 or 11).
     int readFrame(const char* caller);
     const uint8_t* rxFrame() const { return m_rxBuffer.get(); }
     // Sends all bytes; waits for the socket when it is full, leaves early when `stop` is set.
@@ -127,7 +132,8 @@ protected:
     // Reads up to `count` waiting datagrams at once: how many came, 0 when none waits, -1 failed
     // with error 11. Each then goes through checkDatagram.
     int receiveDatagrams(HvDatagram* datagrams, int count, const char* caller);
-    // A received datagram as receiveDatagram answers it: 1 valid, 2 another sender's, -1 error 9 or 10.
+    // A received datagram: 1 valid, 2 another sender's, FRAME_DROPPED an illegal frame (the error
+    // left as it was), -1 error 9.
     int checkDatagram(const HvDatagram& datagram, const char* caller);
     // getMeterMsg of the meter services: the next valid datagram within `timeoutMs`.
     bool receiveDatagramWithin(uint8_t* buffer, int size, uint32_t timeoutMs, const char* caller);

@@ -196,13 +196,16 @@ UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t 
     // The renderer's own 32-bit format, so that copying the texture converts nothing.
     SDL_RendererInfo info;
     uint32_t format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_GetRendererInfo(renderer, &info) == 0)
+    bool software = false;   // its locked texture gives the texture's own pixels to read
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         for (uint32_t i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == SDL_PIXELFORMAT_ARGB8888 || info.texture_formats[i] == SDL_PIXELFORMAT_RGB888 ||
                 info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888 || info.texture_formats[i] == SDL_PIXELFORMAT_BGR888) {
                 format = info.texture_formats[i];
                 break;
             }
+    }
     SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) {
         SysLog::Write("ERROR: UiHostSdl::CreateWindow(): no texture: %s", SDL_GetError());
@@ -219,7 +222,12 @@ UiWindowHandle UiHostSdl::CreateWindow(UiBall* root, const char* title, int32_t 
     entry.height = height;
     if (!KeepPictureSize(entry))
         SysLog::Write("WARNING: UiHostSdl::CreateWindow(): no logical size: %s", SDL_GetError());
-    m_sdlWindows.push_back(entry);
+    if (software && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888)) {
+        entry.put = std::make_unique<SdlWindowPut>();
+        if (!entry.put->Attach(window))
+            entry.put.reset();
+    }
+    m_sdlWindows.push_back(std::move(entry));
     if (!m_displayWait.IsWatching())   // all windows share SDL's one connection
         m_displayWait.Watch(window);
     AddWindow(root, window);
@@ -233,13 +241,14 @@ void UiHostSdl::DestroyWindow(UiWindowHandle window)
     for (size_t i = 0; i < m_sdlWindows.size(); ++i) {
         if (m_sdlWindows[i].window != window)
             continue;
-        SdlWindow entry = m_sdlWindows[i];
+        SdlWindow entry = std::move(m_sdlWindows[i]);
         m_sdlWindows.erase(m_sdlWindows.begin() + static_cast<ptrdiff_t>(i));
         RemoveWindow(window);
         if (m_captureWindow == window)
             m_captureWindow = nullptr;
         if (m_dragWindow == window)
             m_dragWindow = nullptr;
+        entry.put.reset();
         SDL_DestroyTexture(static_cast<SDL_Texture*>(entry.texture));
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(entry.renderer));
         SDL_DestroyWindow(Win(entry.window));
@@ -631,9 +640,9 @@ void UiHostSdl::Present(UiBall* root, UiWindowHandle window)
     SdlWindow* entry = Find(window);
     if (!entry || !root || IsHeadless())
         return;
-    // The texture holds the picture already; the present waits on the display (a shared-memory
-    // put and a round trip), so it goes with the other deferred requests: one present for all that
-    // a pass of the loop painted.
+    // The texture holds the picture already; the present goes to the display (and, but on X11,
+    // waits for its answer), so it goes with the other deferred requests: one present for all
+    // that a pass of the loop painted.
     UnpresentedOf(window);
 }
 
@@ -643,8 +652,26 @@ void UiHostSdl::PresentAreas(SdlWindow& entry, const std::vector<UiRect>& areas)
     SDL_Texture* texture = static_cast<SDL_Texture*>(entry.texture);
     int w = 0, h = 0;
     SDL_GetWindowSize(Win(entry.window), &w, &h);
-    // The software renderer draws into the window's own surface: unscaled, the shown areas are
-    // copied into it and only they are sent to the display.
+    // Unscaled, only the shown areas go to the display: on X11 straight from the texture, which
+    // waits for nothing; elsewhere copied into the window's own surface, into which the software
+    // renderer draws, and sent from there.
+    if (w == entry.width && h == entry.height && !areas.empty() && entry.put) {
+        int64_t pixels = 0;
+        for (const UiRect& a : areas) {
+            const SDL_Rect rect{ a.left, a.top, a.Width(), a.Height() };
+            void* area = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture, &rect, &area, &pitch) != 0)
+                continue;
+            entry.put->Put(area, pitch, rect.x, rect.y, rect.w, rect.h);
+            SDL_UnlockTexture(texture);
+            pixels += static_cast<int64_t>(a.Width()) * a.Height();
+        }
+        entry.put->Flush();
+        ++m_presents;
+        m_presentedPixels += pixels;
+        return;
+    }
     if (w == entry.width && h == entry.height && !areas.empty()) {
         std::vector<SDL_Rect> rects;
         rects.reserve(areas.size());

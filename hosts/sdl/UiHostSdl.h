@@ -1,5 +1,6 @@
 #pragma once
 #include "hosts/sdl/SdlDisplayWait.h"
+#include "hosts/sdl/SdlWindowPut.h"
 #include "platform/ScreenInfo.h"
 #include "ui/UiHostBase.h"
 #include "ui/UiRect.h"
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,8 @@ private:
         void* texture = nullptr;    // SDL_Texture
         uint32_t format = 0;        // the texture's pixel format
         int32_t width = 0, height = 0;
+        // Unscaled presents straight onto the X11 window (none elsewhere, or in another format).
+        std::unique_ptr<SdlWindowPut> put;
     };
 
     void Translate(const void* event);   // an SDL_Event -> messages in m_pending

@@ -16,6 +16,7 @@
 #include "device/params/ParamRange.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/Blend.h"
+#include "ui/UiNotify.h"
 
 #include <algorithm>
 #include <array>
@@ -225,6 +226,21 @@ inline RecallEvent RecallAt(uint8_t kind, uint16_t number, int32_t time = 0, uin
     e.m_number = number;
     e.m_time = Timecode(time);
     return e;
+}
+
+// A ball's header clock shows while the automation's Read or Write is on, and only then: each
+// (Read, Write) in turn set on the host, ending with both off again, then the ball's page
+// activated, as the ball finds them when it is shown.
+inline void CheckClockShowsWhileReadOrWrite(FakeDeviceHost& host, UiBall& ball, const UiBall& clock)
+{
+    const std::pair<bool, bool> readWrite[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
+    for (const auto& [read, write] : readWrite) {
+        SCOPED_TRACE(testing::Message() << "Read " << read << ", Write " << write);
+        host.automationRead = read;
+        host.automationWrite = write;
+        ball.Notify(NOTIFY_PAGE_ACTIVE, &ball, 1);
+        EXPECT_EQ(clock.IsVisible(), read || write);
+    }
 }
 
 // A widget bound to a parameter through its own link: counts the changes the parameter reports.

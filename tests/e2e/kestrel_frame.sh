@@ -12,6 +12,10 @@
 E2E_NETNS=unit E2E_SIMS="UNIT SDI" E2E_LIBS=unit_slot
 source "$(dirname "${BASH_SOURCE[0]}")/lib/opening.sh"
 ip addr add 10.77.0.3/24 brd 10.77.0.255 dev v1    # the unit with an SDI board
+# A click returns once the window has handled it and painted what followed (settle): a reference
+# shot taken after a fixed pause would, on a busy machine, show the page as it was before the click,
+# and the unit's changes sent next would overtake the clicks.
+click_root() { xdotool mousemove $((X + HELM_X + $1)) $((Y + HELM_Y + $2)) click 1; settle; }
 
 # Root coordinates (units/kestrel/frame/KestrelSystemPage*.cpp, units/kestrel/KestrelBall.cpp): the ball's Frame tab,
 # the Frame's tab column (Routing, System, Phones, Set1..Set3), the System column (Status, I/O,

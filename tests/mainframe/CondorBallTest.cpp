@@ -335,20 +335,7 @@ TEST_F(CondorBallTest, EngineTabsAndTheClockWhileReadOrWriteIsOn)
         ASSERT_NE(frame.GetEnginePage(e), nullptr);
         EXPECT_EQ(frame.GetEnginePage(e)->Tab().Style(), SKIN_NORMAL);
     }
-    const struct { const char* name; bool read, write, shown; } cases[] = {
-        {"neither", false, false, false},
-        {"Read", true, false, true},
-        {"Write only", false, true, true},
-        {"both", true, true, true},
-        {"neither again", false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        host.automationRead = c.read;
-        host.automationWrite = c.write;
-        frame.Notify(NOTIFY_PAGE_ACTIVE, &frame, 1);
-        EXPECT_EQ(frame.GetClock().IsVisible(), c.shown);
-    }
+    devtest::CheckClockShowsWhileReadOrWrite(host, frame, frame.GetClock());
     EXPECT_EQ(frame.GetClock().Text(), "10:20:30");
 }
 

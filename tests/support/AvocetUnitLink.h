@@ -79,8 +79,52 @@ inline std::vector<std::string> ReceivedFrames(NetSim& unit)
 
 }  // namespace avocetmodel
 
+// A device ball's way to its simulated unit, on the manual clock: the clock, the log, the sync
+// host, the unit's simulator and the two HvMsg services the ball reaches it through.
+struct SimulatedUnitLink {
+    // Starts the simulated unit of `family` on 127.0.0.2 with `extra` options after the link tests'
+    // own (meters back to the log-on's port, keepalives every 100 ms, meters every 50 ms), makes
+    // its two services and hands them to `ball`.
+    void StartSimulatedUnit(const std::string& family, const std::vector<std::string>& extra, DeviceBaseBall& ball)
+    {
+        std::vector<std::string> options = {"--family", family, "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
+                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
+                                            "--meter-ms", "50"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        sim.UseScript("avocet_unit.py");
+        ASSERT_TRUE(sim.Start(options));
+        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")),
+                                               servicetest::SIM_ADDRESS);
+        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
+                                                  servicetest::SIM_ADDRESS);
+        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
+    }
+    // Moves time on in steps of `step`, seen by the task's thread `tid`, the ball spreading the
+    // changes (and `seen` looking at it) before each, until `done`, at most `ms`.
+    bool PassSpreading(DeviceBaseBall& ball, pid_t tid, const std::function<bool()>& done, uint32_t ms, uint32_t step,
+                       const std::function<void()>& seen = {})
+    {
+        for (uint32_t t = 0; t <= ms; t += step) {
+            ball.DistributeChangedParams();
+            if (seen)
+                seen();
+            if (done())
+                return true;
+            clock.AdvanceSeenBy(tid, step, step);
+        }
+        return done();
+    }
+
+    WatchedClock clock;
+    SysLogCapture log;
+    synctest::FakeHost host;
+    NetSim sim;
+    std::unique_ptr<HvcomHvMsg> control;
+    std::unique_ptr<HvcomHvMsgMeter> meter;
+};
+
 template <class Task>
-class AvocetUnitLink : public ::testing::Test {
+class AvocetUnitLink : public ::testing::Test, protected SimulatedUnitLink {
 protected:
     AvocetUnitLink(int deviceType, const char* family, const char* name) : ball(deviceType, 0, name), m_family(family) {}
 
@@ -99,16 +143,9 @@ protected:
 
     void StartUnit(const std::vector<std::string>& extra = {})
     {
-        std::vector<std::string> options = {"--family", m_family, "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
-                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
-                                            "--meter-ms", "50"};
-        options.insert(options.end(), extra.begin(), extra.end());
-        sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start(options));
-        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), servicetest::SIM_ADDRESS);
-        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
-                                                  servicetest::SIM_ADDRESS);
-        ball.SetHvMsgServices(control.get(), meter.get(), nullptr);
+        StartSimulatedUnit(m_family, extra, ball);
+        if (HasFatalFailure())
+            return;
         task = std::make_unique<Task>(&ball);
         ASSERT_TRUE(task->Start());
         ASSERT_TRUE(WaitFor([&] { return task->GetThreadId() != 0; }));
@@ -195,15 +232,9 @@ protected:
         return n;
     }
 
-    WatchedClock clock;
     // Pass wakes the task for each step's pass instead of waiting for its beat (AdvanceWokenBy).
     bool wakePasses = false;
-    SysLogCapture log;
-    synctest::FakeHost host;
-    NetSim sim;
     DeviceBaseBall ball;
-    std::unique_ptr<HvcomHvMsg> control;
-    std::unique_ptr<HvcomHvMsgMeter> meter;
     std::unique_ptr<Task> task;
 
 private:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -48,7 +49,10 @@ public:
     }
 
     // One TCP or UDP packet with a payload: when it was seen (seconds from the first packet), the
-    // port it went to, its payload as hex.
+    // port it went to, its payload as hex. A TCP payload holds only the bytes of its connection that
+    // were not on the wire before: the kernel's retransmission of a segment (which a busy machine
+    // makes when the acknowledgement comes late) is no second message of the program's, and a
+    // segment made only of bytes sent before is left out.
     struct Packet {
         double seconds = 0;
         unsigned port = 0;
@@ -77,10 +81,12 @@ private:
     {
         std::vector<Packet> packets;
         const std::string command = "/usr/bin/tshark -r '" + m_file + "' -T fields -E separator=/t -e frame.time_relative "
-                                    "-e udp.dstport -e tcp.dstport -e udp.payload -e tcp.payload 2>/dev/null";
+                                    "-e udp.dstport -e tcp.dstport -e udp.payload -e tcp.payload -e tcp.stream "
+                                    "-e tcp.seq 2>/dev/null";
         FILE* p = popen(command.c_str(), "r");
         if (!p)
             return packets;
+        std::map<std::string, unsigned long> sentTo;   // a TCP direction's sequence number after its bytes seen
         char line[65536];
         while (std::fgets(line, sizeof line, p)) {
             std::vector<std::string> fields(1);
@@ -90,11 +96,21 @@ private:
                 else if (*c != ':' && !std::isspace(static_cast<unsigned char>(*c)))
                     fields.back() += *c;
             }
-            fields.resize(5);
+            fields.resize(7);
             Packet packet;
             packet.seconds = std::atof(fields[0].c_str());
             packet.port = static_cast<unsigned>(std::atoi((fields[1].empty() ? fields[2] : fields[1]).c_str()));
             packet.hex = fields[3] + fields[4];
+            if (!fields[4].empty() && !fields[5].empty()) {
+                const unsigned long seq = std::strtoul(fields[6].c_str(), nullptr, 10);
+                const unsigned long end = seq + packet.hex.size() / 2;
+                const auto to = sentTo.try_emplace(fields[5] + ">" + fields[2], seq).first;   // one direction
+                if (end <= to->second)
+                    continue;
+                if (seq < to->second)
+                    packet.hex.erase(0, 2 * (to->second - seq));
+                to->second = end;
+            }
             if (!packet.hex.empty())
                 packets.push_back(packet);
         }

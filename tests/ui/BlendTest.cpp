@@ -268,6 +268,34 @@ TEST(Blend, FillRectsEqualsOneFillPerRectangle)
     }
 }
 
+// A row blend of `n` pixels from `source` (`sourceBytes` each: alpha first when 4, opaque when 3)
+// onto the 3-byte `canvas`, both from `offset` on: the scalar path's pixels follow the rule written
+// out per pixel, and every path of `paths` gives the scalar path's bytes, the guard bytes included.
+using RowBlend = void (*)(const uint8_t*, uint8_t*, int32_t, int32_t, bool, BlendSimd);
+void ExpectRowOnEveryPath(RowBlend blend, size_t sourceBytes, const std::vector<uint8_t>& source,
+                          const std::vector<uint8_t>& canvas, size_t offset, int n, int opacity, bool swap,
+                          const std::vector<BlendSimd>& paths)
+{
+    std::vector<uint8_t> scalar = canvas;
+    blend(source.data() + offset, scalar.data() + offset, n, opacity, swap, BlendSimd::SCALAR);
+    const bool alpha = sourceBytes == 4;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* sp = &source[offset + static_cast<size_t>(i) * sourceBytes];
+        const uint8_t* dp = &canvas[offset + static_cast<size_t>(i) * 3];
+        const uint8_t* got = &scalar[offset + static_cast<size_t>(i) * 3];
+        const Px src = alpha ? Px{ sp[0], sp[1], sp[2], sp[3] } : Px{ 255, sp[0], sp[1], sp[2] };
+        const Px dst = swap ? Px{ 255, dp[2], dp[1], dp[0] } : Px{ 255, dp[0], dp[1], dp[2] };
+        const Px shown = swap ? Px{ 255, got[2], got[1], got[0] } : Px{ 255, got[0], got[1], got[2] };
+        ASSERT_EQ(shown, Expected(src, alpha, dst, false, opacity)) << "pixel " << i;
+    }
+    for (BlendSimd simd : paths) {
+        SCOPED_TRACE(static_cast<int>(simd));
+        std::vector<uint8_t> vector = canvas;
+        blend(source.data() + offset, vector.data() + offset, n, opacity, swap, simd);
+        ASSERT_EQ(vector, scalar);
+    }
+}
+
 // Every instruction-set path of the alpha-image row blend gives the scalar path's bytes, which
 // follow the rule written out per pixel; rows are exact-size heap blocks at odd offsets, so a path
 // that reads or writes past its pixels fails here (under the address sanitizer) or changes a guard.
@@ -306,26 +334,10 @@ TEST(Blend, AlphaRowOnEveryInstructionSetEqualsTheScalarRow)
                     std::vector<uint8_t> canvas(offset + static_cast<size_t>(n) * 3 + guard);
                     for (uint8_t& b : canvas)
                         b = static_cast<uint8_t>(rng());
-                    std::vector<uint8_t> scalar = canvas;
-                    UiAlphaBlendRow43(source.data() + offset, scalar.data() + offset, n, opacity, swap,
-                                      BlendSimd::SCALAR);
                     SCOPED_TRACE(std::string(a.name) + ", " + std::to_string(n) + " pixels, opacity " +
                                  std::to_string(opacity) + (swap ? ", swapped" : ""));
-                    for (int i = 0; i < n; ++i) {
-                        const uint8_t* sp = &source[offset + static_cast<size_t>(i) * 4];
-                        const uint8_t* dp = &canvas[offset + static_cast<size_t>(i) * 3];
-                        const uint8_t* got = &scalar[offset + static_cast<size_t>(i) * 3];
-                        const Px src{ sp[0], sp[1], sp[2], sp[3] };
-                        const Px dst = swap ? Px{ 255, dp[2], dp[1], dp[0] } : Px{ 255, dp[0], dp[1], dp[2] };
-                        const Px shown = swap ? Px{ 255, got[2], got[1], got[0] } : Px{ 255, got[0], got[1], got[2] };
-                        ASSERT_EQ(shown, Expected(src, true, dst, false, opacity)) << "pixel " << i;
-                    }
-                    for (BlendSimd simd : paths) {
-                        SCOPED_TRACE(static_cast<int>(simd));
-                        std::vector<uint8_t> vector = canvas;
-                        UiAlphaBlendRow43(source.data() + offset, vector.data() + offset, n, opacity, swap, simd);
-                        ASSERT_EQ(vector, scalar);
-                    }
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectRowOnEveryPath(UiAlphaBlendRow43, 4, source, canvas, offset, n, opacity, swap, paths));
                 }
 }
 
@@ -358,24 +370,9 @@ TEST(Blend, OpaqueRowOnEveryInstructionSetEqualsTheScalarRow)
                     source[offset + 4] = 0;
                     canvas[offset + 4] = 255;
                 }
-                std::vector<uint8_t> scalar = canvas;
-                UiOpaqueBlendRow33(source.data() + offset, scalar.data() + offset, n, opacity, swap, BlendSimd::SCALAR);
                 SCOPED_TRACE(std::to_string(n) + " pixels, opacity " + std::to_string(opacity) + (swap ? ", swapped" : ""));
-                for (int i = 0; i < n; ++i) {
-                    const uint8_t* sp = &source[offset + static_cast<size_t>(i) * 3];
-                    const uint8_t* dp = &canvas[offset + static_cast<size_t>(i) * 3];
-                    const uint8_t* got = &scalar[offset + static_cast<size_t>(i) * 3];
-                    const Px src{ 255, sp[0], sp[1], sp[2] };
-                    const Px dst = swap ? Px{ 255, dp[2], dp[1], dp[0] } : Px{ 255, dp[0], dp[1], dp[2] };
-                    const Px shown = swap ? Px{ 255, got[2], got[1], got[0] } : Px{ 255, got[0], got[1], got[2] };
-                    ASSERT_EQ(shown, Expected(src, false, dst, false, opacity)) << "pixel " << i;
-                }
-                for (BlendSimd simd : paths) {
-                    SCOPED_TRACE(static_cast<int>(simd));
-                    std::vector<uint8_t> vector = canvas;
-                    UiOpaqueBlendRow33(source.data() + offset, vector.data() + offset, n, opacity, swap, simd);
-                    ASSERT_EQ(vector, scalar);
-                }
+                ASSERT_NO_FATAL_FAILURE(
+                    ExpectRowOnEveryPath(UiOpaqueBlendRow33, 3, source, canvas, offset, n, opacity, swap, paths));
             }
 }
 

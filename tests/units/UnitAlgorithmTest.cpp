@@ -9,6 +9,7 @@
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/support/AvocetUnitLink.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
@@ -51,7 +52,7 @@ struct FamilyCase {
 
 constexpr uint8_t GENERAL = 9;
 
-class UnitAlgorithmTest : public KitTest {
+class UnitAlgorithmTest : public KitTest, protected SimulatedUnitLink {
 protected:
     void SetUp() override
     {
@@ -78,29 +79,15 @@ protected:
     {
         ball = c.make(&root);
         ASSERT_TRUE(ball);
-        const std::vector<std::string> options = {"--family", c.family, "--bind", "127.0.0.2", "--disc-port", "0",
-                                                  "--port", "0", "--meter-port", "0", "--meter-flags", "0",
-                                                  "--keepalive-ms", "100", "--meter-ms", "50"};
-        sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start(options));
-        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")),
-                                               servicetest::SIM_ADDRESS);
-        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
-                                                  servicetest::SIM_ADDRESS);
-        ball->SetHvMsgServices(control.get(), meter.get(), nullptr);
+        StartSimulatedUnit(c.family, {}, *ball);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(WaitFor([&] { return ball->GetAvocetTask()->GetThreadId() != 0; }));
     }
     // Moves time on in steps, the ball spreading the changes after each, until `done`.
     bool PassUntil(const std::function<bool()>& done, uint32_t ms = 60000, uint32_t step = 100)
     {
-        const pid_t tid = static_cast<pid_t>(ball->GetAvocetTask()->GetThreadId());
-        for (uint32_t t = 0; t <= ms; t += step) {
-            ball->DistributeChangedParams();
-            if (done())
-                return true;
-            clock.AdvanceSeenBy(tid, step, step);
-        }
-        return done();
+        return PassSpreading(*ball, static_cast<pid_t>(ball->GetAvocetTask()->GetThreadId()), done, ms, step);
     }
     // A family's ball made on the root (its own Create, which starts its task).
     template <class Ball>
@@ -120,14 +107,8 @@ protected:
         return [engine](AvocetUnitBall& b) { return static_cast<Ball&>(b).GetEnginePageOf(engine).GetAlgorithm(); };
     }
 
-    WatchedClock clock;
-    SysLogCapture log;
-    synctest::FakeHost host;
     devtest::FakeDeviceHost deviceHost;
-    NetSim sim;
     std::unique_ptr<AvocetUnitBall> ball;
-    std::unique_ptr<HvcomHvMsg> control;
-    std::unique_ptr<HvcomHvMsgMeter> meter;
 };
 
 // The Osprey files the unit's engine reply under the algorithm it held: a switch away from an

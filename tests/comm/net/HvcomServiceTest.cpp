@@ -11,6 +11,9 @@
 
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 // This file's own names, apart from those of the files compiled with it.
 namespace HvcomServiceTestLocal {
@@ -25,7 +28,86 @@ std::unique_ptr<HvcomService> Make(uint32_t type, uint16_t port)
     return std::make_unique<Service>(Record(type, port), SIM_ADDRESS);
 }
 
+// A service of `type` whose socket is one end of a local stream pair: the test writes the device's
+// bytes into the other end and reads them as a receive task does.
+class PairedService : public HvcomService {
+public:
+    explicit PairedService(uint32_t type) : HvcomService(Record(type, 1), SIM_ADDRESS)
+    {
+        int ends[2] = {-1, -1};
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 && HvSetNonBlocking(ends[0])) {
+            m_socket = ends[0];
+            m_device = ends[1];
+        }
+    }
+    ~PairedService() override
+    {
+        if (m_device >= 0)
+            close(m_device);
+    }
+    bool Send(const std::vector<uint8_t>& bytes) const
+    {
+        return m_device >= 0 && write(m_device, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    using HvcomService::checkDatagram;
+    using HvcomService::readFrame;
+
+private:
+    int m_device = -1;
+};
+
+std::vector<uint8_t> Frame(uint16_t id, uint16_t length, int payloadBytes)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(HvServiceFrame::HEADER_SIZE + payloadBytes), 0x5A);
+    HvServiceFrame::Put16(bytes.data(), id);
+    HvServiceFrame::Put16(bytes.data() + 2, length);
+    return bytes;
+}
+
 }  // namespace
+
+// An illegal frame on a stream or in a datagram is logged and dropped, and the next frame is read:
+// the error the owner polls from its own thread stays clear throughout, so it never takes a
+// dropped frame for a broken link. A caller reading on its own thread (the sign-on, a request and
+// its reply) still learns of it as error 10.
+TEST(HvcomService, AnIllegalFrameIsDroppedWithoutTouchingTheError)
+{
+    const uint16_t tooLong = static_cast<uint16_t>(HvServiceFrame::MAX_PAYLOAD + 1);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bad;
+    } cases[] = {
+        {"a length over the largest payload", Frame(SERVICE_HVMSG, tooLong, 0)},
+        {"another service's id", Frame(9, 4, 4)},
+    };
+    const std::vector<uint8_t> good = Frame(SERVICE_HVMSG, 4, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PairedService service(SERVICE_HVMSG);
+        ASSERT_TRUE(service.Send(c.bad));
+        ASSERT_TRUE(service.Send(good));
+        EXPECT_EQ(service.readFrame("test"), HvcomService::FRAME_DROPPED);
+        EXPECT_EQ(service.getError(), HvcomService::ERR_NONE);
+        EXPECT_EQ(service.readFrame("test"), 1);
+        EXPECT_EQ(service.readFrame("test"), 0);
+        EXPECT_EQ(service.getError(), HvcomService::ERR_NONE);
+
+        ASSERT_TRUE(service.Send(c.bad));
+        std::vector<uint8_t> frame(HvServiceFrame::HEADER_SIZE + HvServiceFrame::MAX_PAYLOAD);
+        EXPECT_FALSE(service.getMessage(frame.data(), 0));
+        EXPECT_EQ(service.getError(), HvcomService::ERR_ILLEGAL);
+    }
+
+    PairedService meter(SERVICE_HVMSG_METER);
+    std::vector<uint8_t> bytes = Frame(SERVICE_HVMSG_METER, tooLong, 8);
+    HvDatagram datagram;
+    datagram.data = bytes.data();
+    datagram.capacity = datagram.length = static_cast<int>(bytes.size());
+    datagram.fromAddress = SIM_ADDRESS;
+    datagram.fromPort = 1;
+    EXPECT_EQ(meter.checkDatagram(datagram, "test"), HvcomService::FRAME_DROPPED);
+    EXPECT_EQ(meter.getError(), HvcomService::ERR_NONE);
+}
 
 TEST(HvcomService, ASecondStartIsRefusedInTheServicesOwnWords)
 {

@@ -14,6 +14,7 @@
 #include "device/widgets/ParamField.h"
 #include "platform/posix/Mutex.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "units/heron/HeronBall.h"
@@ -89,27 +90,24 @@ const Family kFamilies[] = {
                    "osprey_fader_row"),
 };
 
-class AvocetUnitBallTest : public KitTest {
+class AvocetUnitBallTest : public avocettest::FamilyBallTest<AvocetUnitBall> {
 protected:
-    void SetUp() override
+    AvocetUnitBallTest() : FamilyBallTest(WIDTH, HEIGHT) {}
+
+    void Open(const Family& family) { OpenMade(family.make); }
+    // Each family's ball opened in turn with the editor it shows, which every family has; a fatal
+    // failure in `check` ends the test.
+    void ForEachFamily(const std::function<void(const Family&, AlgoBall* editor)>& check)
     {
-        KitTest::SetUp();
-        root.Resize(WIDTH, HEIGHT);
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
-    void Open(const Family& family)
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-        ball = family.make(root);
-        ASSERT_NE(ball, nullptr);
+        for (const Family& family : kFamilies) {
+            SCOPED_TRACE(family.name);
+            Open(family);
+            AlgoBall* editor = ball ? ball->GetSelectedEditor() : nullptr;
+            ASSERT_NE(editor, nullptr);
+            check(family, editor);
+            if (HasFatalFailure())
+                return;
+        }
     }
     // The ball's rectangle in root coordinates.
     UiRect OnRoot(const UiBall& b) const
@@ -188,20 +186,13 @@ protected:
         }
         return bound;
     }
-
-    devtest::FakeDeviceHost deviceHost;
-    std::unique_ptr<AvocetUnitBall> ball;
 };
 
 // Six fields, ids 101 to 106, side by side over the ball's full width in its bottom 40 pixels, each
 // showing the shown editor's parameter of its fader; the pages end above them.
 TEST_F(AvocetUnitBallTest, TheBallMakesSixFaderFieldsAlongItsBottom)
 {
-    for (const Family& family : kFamilies) {
-        SCOPED_TRACE(family.name);
-        Open(family);
-        AlgoBall* editor = ball->GetSelectedEditor();
-        ASSERT_NE(editor, nullptr);
+    ForEachFamily([&](const Family& family, AlgoBall* editor) {
         int32_t left = 0;
         for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n) {
             SCOPED_TRACE(n);
@@ -230,18 +221,14 @@ TEST_F(AvocetUnitBallTest, TheBallMakesSixFaderFieldsAlongItsBottom)
             ball->Invalidate();
             gaugetest::CheckRender(KitTest::Render(*ball), family.render, "tests/device/avocet/renders");
         }
-    }
+    });
 }
 
 // A press on field n selects fader n of the editor: outside fader-select mode a bound field turns
 // fine and back; in fader-select mode the field becomes the one a touched parameter goes to.
 TEST_F(AvocetUnitBallTest, APressOnAFaderFieldSelectsItsFader)
 {
-    for (const Family& family : kFamilies) {
-        SCOPED_TRACE(family.name);
-        Open(family);
-        AlgoBall* editor = ball->GetSelectedEditor();
-        ASSERT_NE(editor, nullptr);
+    ForEachFamily([&](const Family&, AlgoBall* editor) {
         for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n) {
             SCOPED_TRACE(n);
             FaderField* field = ball->GetFaderField(n);
@@ -252,7 +239,7 @@ TEST_F(AvocetUnitBallTest, APressOnAFaderFieldSelectsItsFader)
             EXPECT_FALSE(field->IsFine());
         }
         if (!editor->m_FaderButton)
-            continue;
+            return;
         editor->SetFaderMode(true);
         ASSERT_TRUE(editor->IsFaderSelectMode());
         for (int n : {3, 0, 5}) {
@@ -260,22 +247,19 @@ TEST_F(AvocetUnitBallTest, APressOnAFaderFieldSelectsItsFader)
             EXPECT_EQ(editor->m_SelectFader, n);
         }
         editor->SetFaderMode(false);
-    }
+    });
 }
 
 // A press on a parameter field of the editor puts its parameter on the sixth fader as an override;
 // a second press takes it off.
 TEST_F(AvocetUnitBallTest, APressedParameterFieldGoesOnTheSixthFader)
 {
-    for (const Family& family : kFamilies) {
-        SCOPED_TRACE(family.name);
-        Open(family);
-        UiBall* fields = ball->GetSelectedEditor();
+    ForEachFamily([&](const Family& family, AlgoBall* editor) {
+        UiBall* fields = editor;
         if (family.fieldsPage) {
             family.show(*ball, family.fieldsPage);
             fields = ball.get();
         }
-        ASSERT_NE(fields, nullptr);
         ParamField* field = FirstParamField(*fields);
         ASSERT_NE(field, nullptr) << "the page shows a parameter field";
         const UiRect r = OnRoot(*field);
@@ -288,18 +272,14 @@ TEST_F(AvocetUnitBallTest, APressedParameterFieldGoesOnTheSixthFader)
         Press(r.left + 10, r.top + r.Height() / 2);
         EXPECT_NE(sixth->GetParam(), field->GetParam()) << "a second press takes it off";
         EXPECT_FALSE(ball->GetFaderOverride(DeviceBaseBall::TOUCHED_FADER, assignment));
-    }
+    });
 }
 
 // The selector's lower half steps the editor's fader page on and its upper half back, within the
 // editor's pages; the fields follow. An editor showing a sub-table keeps its page.
 TEST_F(AvocetUnitBallTest, TheFaderGroupSelectorStepsTheEditorsFaderPage)
 {
-    for (const Family& family : kFamilies) {
-        SCOPED_TRACE(family.name);
-        Open(family);
-        AlgoBall* editor = ball->GetSelectedEditor();
-        ASSERT_NE(editor, nullptr);
+    ForEachFamily([&](const Family&, AlgoBall* editor) {
         AvocetFaderSelector& selector = ball->GetFaderSelector();
         ASSERT_TRUE(Shown(selector));
         const UiRect back = OnRoot(selector.GetButton().FirstPart());
@@ -328,7 +308,7 @@ TEST_F(AvocetUnitBallTest, TheFaderGroupSelectorStepsTheEditorsFaderPage)
             EXPECT_EQ(editor->m_FaderPage, 0) << "a sub-table keeps the page";
             editor->SetFaderSubPage(-1);
         }
-    }
+    });
 }
 
 }  // namespace

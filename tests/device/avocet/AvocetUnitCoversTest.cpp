@@ -6,6 +6,7 @@
 #include "device/avocet/AvocetUnitEnginePage.h"
 #include "device/avocet/AvocetUnitTask.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "units/heron/HeronBall.h"
@@ -56,27 +57,15 @@ Family Of(const char* name, const char* slot, int32_t lockWord, int32_t coverWid
     };
 }
 
-class AvocetUnitCoversTest : public KitTest {
+class AvocetUnitCoversTest : public avocettest::FamilyBallTest<AvocetDevice> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(660, 730);
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
+    AvocetUnitCoversTest() : FamilyBallTest(660, 730) {}
+
     void Open(const Family& family, int32_t page)
     {
+        OpenMade(family.make);
         if (ball)
-            ball->Shutdown();
-        ball = family.make(root);
-        ASSERT_NE(ball, nullptr);
-        family.show(*ball, page);
+            family.show(*ball, page);
     }
     // The word in the task only; the device ball hears of it at its next distribution.
     void Hold(int32_t word, int32_t value)
@@ -100,9 +89,6 @@ protected:
             root.OnLButtonDown(0, x, y);
         root.OnLButtonUp(0, x, y);
     }
-
-    std::unique_ptr<AvocetDevice> ball;
-    devtest::FakeDeviceHost deviceHost;
 };
 
 const Family kFamilies[] = {

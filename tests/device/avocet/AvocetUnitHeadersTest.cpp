@@ -3,6 +3,7 @@
 // the page area's, lying over the pages; and the skin of the system pages' tabs.
 #include "device/avocet/AvocetUnitBall.h"
 #include "tests/device/DeviceTestKit.h"
+#include "tests/device/avocet/UnitBallFixture.h"
 #include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/ui/widgets/KitFixture.h"
 #include "ui/UiNotify.h"
@@ -52,27 +53,13 @@ const Family kFamilies[] = {
     Of<OspreyBall>("Osprey", "0001_Osprey_1", AvocetDevice::TITLE_WIDTH, "osprey_header"),
 };
 
-class AvocetUnitHeadersTest : public KitTest {
+class AvocetUnitHeadersTest : public avocettest::FamilyBallTest<AvocetUnitBall> {
 protected:
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(640, 480);
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
-    }
     void Open(const Family& family, int32_t startPage = 0)
     {
-        if (ball)
-            ball->Shutdown();
+        Close();
         deviceHost.startPage = startPage;
-        ball = family.make(root);
-        ASSERT_NE(ball, nullptr);
+        OpenMade(family.make);
     }
     // The page area's bottom: the fader row's top less 2.
     int32_t PageBottom() const { return ball->Height() - DeviceBaseBall::FADER_ROW_HEIGHT - 2; }
@@ -84,9 +71,6 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
-
-    std::unique_ptr<AvocetUnitBall> ball;
-    devtest::FakeDeviceHost deviceHost;
 };
 
 // The name in a box at (140, 4), 50 high; the clock under it at (160, 35), 75 by 25.
@@ -197,21 +181,10 @@ TEST_F(AvocetUnitHeadersTest, TheSystemPagesTabsTakeTheFamilysSkin)
 // The clock shows while the automation's Read or Write is on, and only then.
 TEST_F(AvocetUnitHeadersTest, TheClockShowsWhileReadOrWriteIsOn)
 {
-    const struct { const char* name; bool read, write, shown; } cases[] = {
-        {"neither", false, false, false},
-        {"Read", true, false, true},
-        {"Write only", false, true, true},
-        {"both", true, true, true},
-    };
     for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.name);
         Open(family);
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << family.name << ": " << c.name);
-            deviceHost.automationRead = c.read;
-            deviceHost.automationWrite = c.write;
-            ball->Notify(NOTIFY_PAGE_ACTIVE, ball.get(), 1);
-            EXPECT_EQ(ball->GetClock().IsVisible(), c.shown);
-        }
+        devtest::CheckClockShowsWhileReadOrWrite(deviceHost, *ball, ball->GetClock());
     }
 }
 

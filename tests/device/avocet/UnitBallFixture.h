@@ -1,7 +1,7 @@
 #pragma once
-// A unit family's device ball with no unit behind it: on the kit's root with its strip in a
-// select-page place (UnitBallFixture), or on a root of the unit window's size for the ball's own
-// groups, pages and spreading of changes (UnitBallTest).
+// A unit family's device ball with no unit behind it: one ball at a time on the kit's root
+// (FamilyBallTest), with its strip in a select-page place (UnitBallFixture), or on a root of the
+// unit window's size for the ball's own groups, pages and spreading of changes (UnitBallTest).
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetUnitDevice.h"
 #include "device/avocet/AvocetUnitMonitor.h"
@@ -33,6 +33,56 @@ inline void StoreReported(AvocetSyncTask* task, uint8_t type, uint8_t group, int
     task->SetParamValue(type, group, id, value);
 }
 
+// One device ball at a time (`Ball`, or the base the families share) on the kit's root resized to
+// `width` by `height`: the ball before is shut down and let go before the next one is made, and the
+// last one before the kit's own tear-down.
+template <class Ball>
+class FamilyBallTest : public KitTest {
+protected:
+    explicit FamilyBallTest(int32_t width = 640, int32_t height = 480) : m_width(width), m_height(height) {}
+
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        root.Resize(m_width, m_height);
+    }
+    void TearDown() override
+    {
+        Close();
+        KitTest::TearDown();
+    }
+    void Close()
+    {
+        if (ball)
+            ball->Shutdown();
+        ball.reset();
+    }
+    // The ball `make` makes on the root, after the one before is closed.
+    template <class Make>
+    void OpenMade(const Make& make)
+    {
+        Close();
+        ball = make(root);
+        ASSERT_NE(ball, nullptr);
+    }
+    // A `Ball` of slot name `name` made on the root, after the one before is closed.
+    void OpenNamed(const char* name)
+    {
+        OpenMade([name](UiBall& on) {
+            auto made = std::make_unique<Ball>(0, name);
+            EXPECT_TRUE(made->Create(&on));
+            return made;
+        });
+    }
+
+    devtest::FakeDeviceHost deviceHost;
+    std::unique_ptr<Ball> ball;
+
+private:
+    int32_t m_width;
+    int32_t m_height;
+};
+
 // A family's ball that counts the distribution's refreshes of all faders and keeps the events a
 // chase executes instead of sending them.
 template <class Ball>
@@ -53,28 +103,20 @@ public:
 // A family's ball (a CountingUnitBall) made by Bind on the kit's root at 640 by 480, its pages
 // starting where the host says.
 template <class Ball>
-class UnitBallTest : public KitTest {
+class UnitBallTest : public FamilyBallTest<CountingUnitBall<Ball>> {
 protected:
+    using Base = FamilyBallTest<CountingUnitBall<Ball>>;
+    using Base::ball;
+    using Base::deviceHost;
+    using Base::root;
+
     explicit UnitBallTest(const char* name) : m_name(name) {}
 
-    void SetUp() override
-    {
-        KitTest::SetUp();
-        root.Resize(640, 480);
-    }
-    void TearDown() override
-    {
-        if (ball)
-            ball->Shutdown();
-        KitTest::TearDown();
-    }
     void Bind(int32_t startPage = 0)
     {
-        if (ball)
-            ball->Shutdown();
+        Base::Close();
         deviceHost.startPage = startPage;
-        ball = std::make_unique<CountingUnitBall<Ball>>(0, m_name);
-        ASSERT_TRUE(ball->Create(&root));
+        Base::OpenNamed(m_name);
     }
     void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
     {
@@ -157,29 +199,25 @@ protected:
         link.Unbind();
     }
 
-    devtest::FakeDeviceHost deviceHost;
-    std::unique_ptr<CountingUnitBall<Ball>> ball;
-
 private:
     const char* m_name;
 };
 
+// A family's ball made at the set-up on the kit's root as it comes (800 by 600).
 template <class Ball>
-class UnitBallFixture : public KitTest {
+class UnitBallFixture : public FamilyBallTest<Ball> {
 protected:
-    explicit UnitBallFixture(const char* name) : m_name(name) {}
+    using Base = FamilyBallTest<Ball>;
+    using Base::ball;
+    using Base::deviceHost;
+    using Base::root;
+
+    explicit UnitBallFixture(const char* name) : Base(800, 600), m_name(name) {}
 
     void SetUp() override
     {
-        KitTest::SetUp();
-        ball = std::make_unique<Ball>(0, m_name);
-        ASSERT_TRUE(ball->Create(&root));
-    }
-    void TearDown() override
-    {
-        ball->Shutdown();
-        ball.reset();
-        KitTest::TearDown();
+        Base::SetUp();
+        Base::OpenNamed(m_name);
     }
     // The unit reports a value, and the root's tick spreads it.
     void Report(uint8_t type, uint8_t group, int32_t id, int32_t value)
@@ -219,9 +257,7 @@ protected:
         }
     }
 
-    devtest::FakeDeviceHost deviceHost;
     PanelBall place;
-    std::unique_ptr<Ball> ball;
 
 private:
     const char* m_name;

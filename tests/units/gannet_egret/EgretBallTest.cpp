@@ -56,20 +56,7 @@ protected:
 // the automation's time code.
 TEST_F(EgretBallTest, TheClockShowsWhileReadOrWriteIsOn)
 {
-    const struct { const char* name; bool read, write, shown; } cases[] = {
-        {"neither", false, false, false},
-        {"Read", true, false, true},
-        {"Write only", false, true, true},
-        {"both", true, true, true},
-        {"neither again", false, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        deviceHost.automationRead = c.read;
-        deviceHost.automationWrite = c.write;
-        ball->Notify(NOTIFY_PAGE_ACTIVE, ball.get(), 1);
-        EXPECT_EQ(ball->GetClock().IsVisible(), c.shown);
-    }
+    CheckClockShowsWhileReadOrWrite(deviceHost, *ball, ball->GetClock());
     deviceHost.timecode.Feed(Timecode::Make(10, 20, 30, 0), 1000);
     ball->GetClock().Refresh();
     EXPECT_EQ(ball->GetClock().Text(), "10:20:30");

@@ -11,6 +11,7 @@
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/UnitBallFixture.h"
+#include "tests/support/AvocetUnitLink.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
 #include "tests/support/WaitFor.h"
@@ -632,7 +633,7 @@ TEST_F(KestrelBallTest, TheMetersKeepLoudnessLogs)
 
 // The ball over its link to the simulated unit (tests/sim/avocet_unit.py --family kestrel) on
 // 127.0.0.2, on the manual clock.
-class KestrelBallLink : public KestrelBallTest {
+class KestrelBallLink : public KestrelBallTest, protected SimulatedUnitLink {
 protected:
     void SetUp() override
     {
@@ -648,17 +649,10 @@ protected:
     }
     void Open(const std::vector<std::string>& extra)
     {
-        std::vector<std::string> options = {"--family", "kestrel", "--bind", "127.0.0.2", "--disc-port", "0", "--port",
-                                            "0", "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
-                                            "--meter-ms", "50"};
-        options.insert(options.end(), extra.begin(), extra.end());
-        sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start(options));
-        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")), servicetest::SIM_ADDRESS);
-        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
-                                                  servicetest::SIM_ADDRESS);
         ball = std::make_unique<avocettest::CountingUnitBall<KestrelBall>>(0, "0001_Kestrel_1");
-        ball->SetHvMsgServices(control.get(), meter.get(), nullptr);
+        StartSimulatedUnit("kestrel", extra, *ball);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(ball->Create(&root));
         task = ball->GetKestrelTask();
         ASSERT_NE(task, nullptr);
@@ -684,12 +678,6 @@ protected:
         });
     }
 
-    WatchedClock clock;
-    SysLogCapture log;
-    synctest::FakeHost host;
-    NetSim sim;
-    std::unique_ptr<HvcomHvMsg> control;
-    std::unique_ptr<HvcomHvMsgMeter> meter;
     KestrelSyncTask* task = nullptr;
 };
 

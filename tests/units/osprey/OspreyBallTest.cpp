@@ -15,6 +15,7 @@
 #include "tests/comm/ServiceTestSupport.h"
 #include "tests/comm/SyncTestKit.h"
 #include "tests/device/avocet/UnitBallFixture.h"
+#include "tests/support/AvocetUnitLink.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/support/NetSim.h"
 #include "tests/support/SysLogCapture.h"
@@ -302,7 +303,7 @@ TEST(OspreyBallMessages, VersionTextsBySoftwareAndTables)
 
 // ---- against the simulated unit ----
 
-class OspreyBallLink : public OspreyBallTest {
+class OspreyBallLink : public OspreyBallTest, protected SimulatedUnitLink {
 protected:
     void SetUp() override
     {
@@ -320,32 +321,18 @@ protected:
     void StartUnit(const std::vector<std::string>& extra)
     {
         Bind();
-        std::vector<std::string> options = {"--family", "osprey", "--bind", "127.0.0.2", "--disc-port", "0", "--port", "0",
-                                            "--meter-port", "0", "--meter-flags", "0", "--keepalive-ms", "100",
-                                            "--meter-ms", "50"};
-        options.insert(options.end(), extra.begin(), extra.end());
-        sim.UseScript("avocet_unit.py");
-        ASSERT_TRUE(sim.Start(options));
-        control = std::make_unique<HvcomHvMsg>(servicetest::Record(SERVICE_HVMSG, sim.Port(1, "hvmsg")),
-                                               servicetest::SIM_ADDRESS);
-        meter = std::make_unique<HvcomHvMsgMeter>(servicetest::Record(SERVICE_HVMSG_METER, sim.Port(1, "hvmeter")),
-                                                  servicetest::SIM_ADDRESS);
-        ball->SetHvMsgServices(control.get(), meter.get(), nullptr);
+        StartSimulatedUnit("osprey", extra, *ball);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(WaitFor([&] { return ball->GetOspreyTask()->GetThreadId() != 0; }));
     }
     // Moves time on in steps, the ball spreading after each, until `done`; the dialog modes seen.
     bool PassUntil(const std::function<bool()>& done, uint32_t ms = 60000, uint32_t step = 100)
     {
-        const pid_t tid = static_cast<pid_t>(ball->GetOspreyTask()->GetThreadId());
-        for (uint32_t t = 0; t <= ms; t += step) {
-            ball->DistributeChangedParams();
+        return PassSpreading(*ball, static_cast<pid_t>(ball->GetOspreyTask()->GetThreadId()), done, ms, step, [&] {
             if (modes.empty() || modes.back() != ball->GetDialogMode())
                 modes.push_back(ball->GetDialogMode());
-            if (done())
-                return true;
-            clock.AdvanceSeenBy(tid, step, step);
-        }
-        return done();
+        });
     }
     bool PassUntilRead() { return PassUntil([&] { return ball->GetOspreyTask()->IsRequestDone(); }); }
     // The messages shown after the reading, each closed with OK.
@@ -359,12 +346,6 @@ protected:
         return shown;
     }
 
-    WatchedClock clock;
-    SysLogCapture log;
-    synctest::FakeHost host;
-    NetSim sim;
-    std::unique_ptr<HvcomHvMsg> control;
-    std::unique_ptr<HvcomHvMsgMeter> meter;
     std::vector<int32_t> modes;
 };
 

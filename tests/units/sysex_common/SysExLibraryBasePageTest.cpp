@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ protected:
             return condition();
         });
     }
+    // The page still waits 9999 ms after its action and, at ten seconds, waits no more and says `message`.
+    void ExpectTheWaitEndsAtTenSeconds(SysExLibraryBasePage& page, const std::function<bool()>& waiting,
+                                       const std::string& message)
+    {
+        clock.Advance(9999);
+        page.Tick(0, 0);
+        EXPECT_TRUE(waiting());
+        clock.Advance(1);
+        page.Tick(0, 0);
+        EXPECT_FALSE(waiting());
+        EXPECT_EQ(page.GetLastMessage(), message);
+    }
     void Select(SysExLibraryBasePage& page, int row)
     {
         page.GetPresetList().SetSelection(row);
@@ -87,13 +100,8 @@ TEST_F(LibraryRoad, RecallSendsTheCommandAndWaitsOnTheTick)
     // A silent unit: the page keeps ticking, and ten seconds later says so.
     ASSERT_EQ(unit->Command("silence on"), "OK");
     recall.PressAction();
-    clock.Advance(9999);
-    recall.Tick(0, 0);
-    EXPECT_TRUE(recall.IsRecallWaiting());
-    clock.Advance(1);
-    recall.Tick(0, 0);
-    EXPECT_FALSE(recall.IsRecallWaiting());
-    EXPECT_EQ(recall.GetLastMessage(), "The Wren did not respond to the recall command.");
+    ExpectTheWaitEndsAtTenSeconds(recall, [&] { return recall.IsRecallWaiting(); },
+                                  "The Wren did not respond to the recall command.");
 }
 
 TEST_F(LibraryRoad, RecallAndDeleteIgnoreRowsThatHoldNoPreset)
@@ -159,13 +167,7 @@ TEST_F(LibraryRoad, AnUnansweredStoreTimesOutAfterTenSeconds)
     EXPECT_NE(store.GetDialog().GetParent(), nullptr) << "the wait message covers the page";
     store.PressAction();
     EXPECT_FALSE(WaitFor([&] { return unit->Asked("L").size() > 2; }, 300)) << "a second store went out";
-    clock.Advance(9999);
-    store.Tick(0, 0);
-    EXPECT_TRUE(store.IsStoreWaiting());
-    clock.Advance(1);
-    store.Tick(0, 0);
-    EXPECT_FALSE(store.IsStoreWaiting());
-    EXPECT_EQ(store.GetLastMessage(), "Preset transmission timed out");
+    ExpectTheWaitEndsAtTenSeconds(store, [&] { return store.IsStoreWaiting(); }, "Preset transmission timed out");
 }
 
 TEST_F(LibraryRoad, StoreWithoutASlotSendsNothing)

@@ -10,7 +10,7 @@
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelSyncTask.h"
 #include "units/kestrel/main_page/DoseArcMask.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/DoseReadouts.h"
 #include "units/kestrel/main_page/SpeakerView.h"
 #include "units/kestrel/meters/KestrelFormatGaugeTime.h"
 

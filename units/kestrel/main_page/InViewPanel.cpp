@@ -6,7 +6,8 @@
 #include "ui/UiHost.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelSyncTask.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/Bargraphs.h"
+#include "units/kestrel/main_page/StripMeterIds.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 #include "units/kestrel/KestrelViewLinks.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
 #include "units/kestrel/main_page/MeterLabelPanel.h"
+#include "units/kestrel/main_page/StripMeterIds.h"
 
 #include <cstdint>
 

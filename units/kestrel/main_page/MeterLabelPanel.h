@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/ChannelLabelLayouts.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,9 @@
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelChannels.h"
 #include "units/kestrel/KestrelSyncTask.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/ChannelLabelLayouts.h"
+#include "units/kestrel/main_page/OutLevelText.h"
+#include "units/kestrel/main_page/StripMeterIds.h"
 
 namespace {
 

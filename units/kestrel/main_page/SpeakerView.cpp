@@ -9,6 +9,8 @@
 #include "ui/UiHost.h"
 #include "ui/UiNotify.h"
 #include "units/kestrel/KestrelSyncTask.h"
+#include "units/kestrel/main_page/DoseReadouts.h"
+#include "units/kestrel/main_page/SweetSpotGeometry.h"
 
 namespace {
 

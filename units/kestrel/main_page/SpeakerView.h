@@ -5,7 +5,7 @@
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/StaticBall.h"
 #include "units/kestrel/KestrelViewLinks.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/SpeakerLayout.h"
 #include "units/kestrel/main_page/SweetSpotView.h"
 
 #include <array>

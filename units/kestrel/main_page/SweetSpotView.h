@@ -3,7 +3,7 @@
 #include "ui/widgets/PanelBall.h"
 #include "ui/widgets/PixButtonBall.h"
 #include "units/kestrel/KestrelViewLinks.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/SweetSpotGeometry.h"
 
 #include <array>
 #include <cstdint>

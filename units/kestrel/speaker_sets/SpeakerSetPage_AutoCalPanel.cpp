@@ -18,11 +18,11 @@
 #include <cstdio>
 
 using namespace kestrel;
-using W = SpeakerSetPage::CalPage::AutoCalPanel;
+using AutoCalPanel = SpeakerSetPage::CalPage::AutoCalPanel;
 
 namespace {
 
-using Cal = SpeakerSetPage::CalPage;
+using CalPage = SpeakerSetPage::CalPage;
 constexpr int32_t P_SPL_WEIGHTING = 634;  // input: 0 A weighting
 constexpr UiColor AMBER = 0x00B8E0;
 constexpr uint8_t METER_MODULE = 2;
@@ -33,81 +33,82 @@ constexpr const char* LEAVE_PROMPT = "Please leave the listening area while cali
 
 
 // What each state shows; every button rule changes only what it names.
-constexpr W::ButtonRule K{};
-constexpr W::ButtonRule S{W::SHOWN, W::LATCH_KEEP};
-constexpr W::ButtonRule H{W::HIDDEN, W::LATCH_KEEP};
-constexpr W::ButtonRule SU{W::SHOWN, W::UNLATCHED};
-constexpr W::ButtonRule HU{W::HIDDEN, W::UNLATCHED};
-constexpr W::ButtonRule L{W::KEEP, W::LATCHED};
-constexpr W::StateRow kStates[W::STATES] = {
-    //                   Prev Next Cal Abort Apply
-    {W::STEP_ENTER, H, SU, HU, S, HU},    // AUTOCAL_ENTER
-    {W::STEP_LEVEL, S, S, S, K, K},       // AUTOCAL_LEVEL_READY
-    {W::STEP_LEVEL, K, K, L, S, K},       // AUTOCAL_LEVEL_RUNNING
-    {W::STEP_NONE, K, K, K, L, K},        // AUTOCAL_ABORTING
-    {W::STEP_LEVEL, S, K, SU, K, K},      // AUTOCAL_LEVEL_DONE
-    {W::STEP_PHASE, K, K, H, K, K},       // AUTOCAL_PHASE
-    {W::STEP_SUB, K, K, S, K, K},         // AUTOCAL_SUB_READY
-    {W::STEP_SUB, K, K, L, S, K},         // AUTOCAL_SUB_RUNNING
-    {W::STEP_SUB, K, K, SU, K, K},        // AUTOCAL_SUB_DONE
-    {W::STEP_SIZE, K, S, H, S, H},        // AUTOCAL_SIZE
-    {W::STEP_RESULTS, K, H, K, S, S},     // AUTOCAL_RESULTS
-    {W::STEP_RESULTS, K, K, K, K, L},     // AUTOCAL_APPLYING
+constexpr AutoCalPanel::ButtonRule UNCHANGED{};
+constexpr AutoCalPanel::ButtonRule SHOW{AutoCalPanel::SHOWN, AutoCalPanel::LATCH_KEEP};
+constexpr AutoCalPanel::ButtonRule HIDE{AutoCalPanel::HIDDEN, AutoCalPanel::LATCH_KEEP};
+constexpr AutoCalPanel::ButtonRule SHOW_UNLATCHED{AutoCalPanel::SHOWN, AutoCalPanel::UNLATCHED};
+constexpr AutoCalPanel::ButtonRule HIDE_UNLATCHED{AutoCalPanel::HIDDEN, AutoCalPanel::UNLATCHED};
+constexpr AutoCalPanel::ButtonRule LATCH{AutoCalPanel::KEEP, AutoCalPanel::LATCHED};
+constexpr AutoCalPanel::StateRow kStates[AutoCalPanel::STATES] = {
+    //                           Prev       Next            Cal             Abort      Apply
+    {AutoCalPanel::STEP_ENTER,   HIDE,      SHOW_UNLATCHED, HIDE_UNLATCHED, SHOW,      HIDE_UNLATCHED},  // AUTOCAL_ENTER
+    {AutoCalPanel::STEP_LEVEL,   SHOW,      SHOW,           SHOW,           UNCHANGED, UNCHANGED},  // AUTOCAL_LEVEL_READY
+    {AutoCalPanel::STEP_LEVEL,   UNCHANGED, UNCHANGED,      LATCH,          SHOW,      UNCHANGED},  // AUTOCAL_LEVEL_RUNNING
+    {AutoCalPanel::STEP_NONE,    UNCHANGED, UNCHANGED,      UNCHANGED,      LATCH,     UNCHANGED},  // AUTOCAL_ABORTING
+    {AutoCalPanel::STEP_LEVEL,   SHOW,      UNCHANGED,      SHOW_UNLATCHED, UNCHANGED, UNCHANGED},  // AUTOCAL_LEVEL_DONE
+    {AutoCalPanel::STEP_PHASE,   UNCHANGED, UNCHANGED,      HIDE,           UNCHANGED, UNCHANGED},  // AUTOCAL_PHASE
+    {AutoCalPanel::STEP_SUB,     UNCHANGED, UNCHANGED,      SHOW,           UNCHANGED, UNCHANGED},  // AUTOCAL_SUB_READY
+    {AutoCalPanel::STEP_SUB,     UNCHANGED, UNCHANGED,      LATCH,          SHOW,      UNCHANGED},  // AUTOCAL_SUB_RUNNING
+    {AutoCalPanel::STEP_SUB,     UNCHANGED, UNCHANGED,      SHOW_UNLATCHED, UNCHANGED, UNCHANGED},  // AUTOCAL_SUB_DONE
+    {AutoCalPanel::STEP_SIZE,    UNCHANGED, SHOW,           HIDE,           SHOW,      HIDE},       // AUTOCAL_SIZE
+    {AutoCalPanel::STEP_RESULTS, UNCHANGED, HIDE,           UNCHANGED,      SHOW,      SHOW},       // AUTOCAL_RESULTS
+    {AutoCalPanel::STEP_RESULTS, UNCHANGED, UNCHANGED,      UNCHANGED,      UNCHANGED, LATCH},      // AUTOCAL_APPLYING
 };
 
-void SetButton(ButtonBall& button, const W::ButtonRule& rule)
+void SetButton(ButtonBall& button, const AutoCalPanel::ButtonRule& rule)
 {
-    if (rule.show != W::KEEP)
-        button.SetVisible(rule.show == W::SHOWN);
-    if (rule.latch != W::LATCH_KEEP)
-        button.SetSelected(rule.latch == W::LATCHED);
+    if (rule.show != AutoCalPanel::KEEP)
+        button.SetVisible(rule.show == AutoCalPanel::SHOWN);
+    if (rule.latch != AutoCalPanel::LATCH_KEEP)
+        button.SetSelected(rule.latch == AutoCalPanel::LATCHED);
 }
 
 }   // namespace
 
 // ---- helpers of the wizard and its panels ----
 
-UiColor W::ThemeColor(int32_t role)
+UiColor SpeakerSetPage::CalPage::AutoCalPanel::ThemeColor(int32_t role)
 {
     UiTheme* theme = UiTheme::Current();
     return theme ? theme->Color(role) : UiTheme::NO_COLOR;
 }
 
-bool W::Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t font,
-           uint32_t align, int32_t color, UiBall* parent)
+bool SpeakerSetPage::CalPage::AutoCalPanel::Label(StaticBall& label, int32_t x, int32_t y, int32_t w, int32_t h,
+                                                  const char* text, int32_t font, uint32_t align, int32_t color,
+                                                  UiBall* parent)
 {
     return label.CreateText(x, y, w, h, text, ThemeFont(static_cast<UiTheme::FontId>(font)), align, color, parent);
 }
 
-int32_t W::Read(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::Read(DeviceBaseBall* device, uint8_t type, uint8_t group, int32_t id)
 {
     return device ? device->GetParamValue(type, group, id) : 0;
 }
 
-void W::Bind(ParamLink& link, UiBall* owner, Param* param)
+void SpeakerSetPage::CalPage::AutoCalPanel::Bind(ParamLink& link, UiBall* owner, Param* param)
 {
     link.SetOwner(owner);
     link.SetNotify(true);
     link.Bind(param);
 }
 
-std::string W::Format2(const char* format, double value)
+std::string SpeakerSetPage::CalPage::AutoCalPanel::Format2(const char* format, double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
-std::string W::DoneText(DeviceBaseBall* device, int32_t set)
+std::string SpeakerSetPage::CalPage::AutoCalPanel::DoneText(DeviceBaseBall* device, int32_t set)
 {
     char text[32];
-    const int32_t level = Read(device, Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_LEVEL + set);
+    const int32_t level = Read(device, CalPage::CAL_TYPE, CalPage::CAL_GROUP, CalPage::P_CAL_LEVEL + set);
     std::snprintf(text, sizeof text, Read(device, IN_TYPE, IN_GROUP, P_SPL_WEIGHTING) != 0 ? "Done %i dB(C)" : "Done %i dB(A)",
                   static_cast<int>(level));
     return text;
 }
 
-void W::ShowStatus(StaticBall& line, int32_t status, const std::string& done)
+void SpeakerSetPage::CalPage::AutoCalPanel::ShowStatus(StaticBall& line, int32_t status, const std::string& done)
 {
     if (status == CAL_NOT_MEASURED) {
         line.SetVisible(false);
@@ -139,22 +140,22 @@ void SpeakerSetPage::CalPage::CloseWizard()
 
 // ---- rules ----
 
-const W::StateRow& W::Row(int32_t state)
+const AutoCalPanel::StateRow& SpeakerSetPage::CalPage::AutoCalPanel::Row(int32_t state)
 {
     return kStates[std::clamp(state, 0, STATES - 1)];
 }
 
-int32_t W::SecondsLeft(int32_t target, int32_t now)
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::SecondsLeft(int32_t target, int32_t now)
 {
     return target >= now ? target - now : target - now + 60;
 }
 
-int32_t W::ClockSecond()
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::ClockSecond()
 {
     return static_cast<int32_t>((TickClock::NowMs() / 1000) % 60);
 }
 
-int32_t W::GainBarHeight(int32_t gain, int32_t height)
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::GainBarHeight(int32_t gain, int32_t height)
 {
     // 0 dB leaves 8 pixels of the panel free and every dB below takes 4 off; the bar stands 2
     // pixels inside the panel's edges, so it never reaches past them and never turns negative.
@@ -162,7 +163,7 @@ int32_t W::GainBarHeight(int32_t gain, int32_t height)
     return static_cast<int32_t>(std::clamp<int64_t>(bar, 0, std::max(height - 4, 0)));
 }
 
-int32_t W::SubCount(int32_t format)
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::SubCount(int32_t format)
 {
     switch (format) {
     case SET_2_1:
@@ -179,28 +180,29 @@ int32_t W::SubCount(int32_t format)
 
 // ---- the wizard ----
 
-W::AutoCalPanel() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::AutoCalPanel() = default;
 
-W::~AutoCalPanel() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::~AutoCalPanel() = default;
 
-int32_t W::SystemValue(int32_t id)
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::SystemValue(int32_t id)
 {
     return Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id);
 }
 
-void W::Write(int32_t id, int32_t value)
+void SpeakerSetPage::CalPage::AutoCalPanel::Write(int32_t id, int32_t value)
 {
     // A request the mirror already holds is not sent again (the device would drop it too).
     if (m_device && SystemValue(id) != value)
         m_device->ChangeParamValue(CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id, value);
 }
 
-int32_t W::Format()
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::Format()
 {
     return Read(m_device, OUT_TYPE, OUT_GROUP, m_base);
 }
 
-bool W::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* page)
+bool SpeakerSetPage::CalPage::AutoCalPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h,
+                                                   UiBall* page)
 {
     bool ok = PanelBall::Create(x, y, w, h, COLOR_BACKGROUND, 0, page);
     SetVisible(false);
@@ -271,7 +273,7 @@ bool W::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* 
     return ok;
 }
 
-void W::BindSubLinks()
+void SpeakerSetPage::CalPage::AutoCalPanel::BindSubLinks()
 {
     m_subs = SubCount(Format());
     for (int32_t i = 0; i < 2; ++i)
@@ -280,7 +282,7 @@ void W::BindSubLinks()
                  i < m_subs ? GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalSubPointStatus(i, j)) : nullptr);
 }
 
-void W::BuildFormatPanels()
+void SpeakerSetPage::CalPage::AutoCalPanel::BuildFormatPanels()
 {
     // The step panels show the channels of one format; a new format gets new panels, shown as
     // the old ones were, holding the faders the old ones held.
@@ -312,7 +314,7 @@ void W::BuildFormatPanels()
         m_size->AssignFaders(true);
 }
 
-void W::SetStartPrompts()
+void SpeakerSetPage::CalPage::AutoCalPanel::SetStartPrompts()
 {
     char text[96];
     std::snprintf(text, sizeof text, START_PROMPT, static_cast<int>(m_set + 1), static_cast<int>(m_spot + 1));
@@ -320,7 +322,7 @@ void W::SetStartPrompts()
     m_prompts[1].SetText(LEAVE_PROMPT, true);
 }
 
-void W::Start()
+void SpeakerSetPage::CalPage::AutoCalPanel::Start()
 {
     m_countdown = m_levelDone = m_stopped = m_subCancelled = m_subDone = false;
     m_open = true;
@@ -339,7 +341,7 @@ void W::Start()
     m_enter->AssignFaders(true);
 }
 
-void W::Close()
+void SpeakerSetPage::CalPage::AutoCalPanel::Close()
 {
     if (!m_open)
         return;
@@ -370,7 +372,7 @@ void W::Close()
     }
 }
 
-void W::HoldFaders(bool hold)
+void SpeakerSetPage::CalPage::AutoCalPanel::HoldFaders(bool hold)
 {
     if (!m_device)
         return;
@@ -386,7 +388,7 @@ void W::HoldFaders(bool hold)
     }
 }
 
-void W::UpdateButtons()
+void SpeakerSetPage::CalPage::AutoCalPanel::UpdateButtons()
 {
     const StateRow& row = Row(m_state);
     for (int32_t k = 0; k < STEPS; ++k)
@@ -398,7 +400,7 @@ void W::UpdateButtons()
     SetButton(Button(ID_APPLY), row.apply);
 }
 
-void W::ShowMeasuring(bool show)
+void SpeakerSetPage::CalPage::AutoCalPanel::ShowMeasuring(bool show)
 {
     if (show && !m_gain.IsVisible())
         m_gain.ShrinkBar();
@@ -408,12 +410,12 @@ void W::ShowMeasuring(bool show)
     m_gain.SetVisible(show);
 }
 
-void W::UpdateMeterBar()
+void SpeakerSetPage::CalPage::AutoCalPanel::UpdateMeterBar()
 {
     m_meter.SetMeterBarOn(0, SystemValue(CAL_LEVEL_RUN) == 1 || SystemValue(CAL_SUB_RUN) == 1);
 }
 
-void W::LayoutChannelDisplays()
+void SpeakerSetPage::CalPage::AutoCalPanel::LayoutChannelDisplays()
 {
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
@@ -435,7 +437,7 @@ void W::LayoutChannelDisplays()
     }
 }
 
-void W::RefreshChannels()
+void SpeakerSetPage::CalPage::AutoCalPanel::RefreshChannels()
 {
     const int32_t f = Format();
     if (f != m_laidFormat)
@@ -473,7 +475,7 @@ void W::RefreshChannels()
     m_meter.SetMeterId(0, static_cast<uint8_t>(m_meterBase + select));
 }
 
-PanelBall* W::StepPanelOf(int32_t step)
+PanelBall* SpeakerSetPage::CalPage::AutoCalPanel::StepPanelOf(int32_t step)
 {
     switch (step) {
     case STEP_ENTER:
@@ -493,7 +495,7 @@ PanelBall* W::StepPanelOf(int32_t step)
     }
 }
 
-void W::LeaveStep(int32_t step)
+void SpeakerSetPage::CalPage::AutoCalPanel::LeaveStep(int32_t step)
 {
     if (step == STEP_ENTER)
         m_enter->AssignFaders(false);
@@ -505,7 +507,7 @@ void W::LeaveStep(int32_t step)
         ShowMeasuring(false);
 }
 
-void W::EnterStep(int32_t step)
+void SpeakerSetPage::CalPage::AutoCalPanel::EnterStep(int32_t step)
 {
     switch (step) {
     case STEP_ENTER:
@@ -544,7 +546,7 @@ void W::EnterStep(int32_t step)
         RefreshChannels();
 }
 
-void W::MoveStep(int32_t direction)
+void SpeakerSetPage::CalPage::AutoCalPanel::MoveStep(int32_t direction)
 {
     // Prev and Next wait while a measurement, an abort or an apply runs; Prev has nothing before the
     // first step and Next nothing after the results.
@@ -574,7 +576,7 @@ void W::MoveStep(int32_t direction)
     UpdateButtons();
 }
 
-void W::OnCal()
+void SpeakerSetPage::CalPage::AutoCalPanel::OnCal()
 {
     ButtonBall& cal = Button(ID_CAL);
     switch (m_state) {
@@ -641,7 +643,7 @@ void W::OnCal()
     }
 }
 
-void W::OnParamChanged(Param* param)
+void SpeakerSetPage::CalPage::AutoCalPanel::OnParamChanged(Param* param)
 {
     const int32_t id = param ? param->GetId() : -1;
     if (!param)
@@ -723,7 +725,7 @@ void W::OnParamChanged(Param* param)
     }
 }
 
-bool W::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::AutoCalPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument == 0) {
         Close();
@@ -775,7 +777,7 @@ bool W::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return PanelBall::Notify(code, sender, argument);
 }
 
-bool W::Tick(uint32_t count, uint32_t now)
+bool SpeakerSetPage::CalPage::AutoCalPanel::Tick(uint32_t count, uint32_t now)
 {
     bool changed = false;
     if (m_countdown) {
@@ -807,9 +809,10 @@ bool W::Tick(uint32_t count, uint32_t now)
 
 // ---- microphone panel ----
 
-W::MicPanel::~MicPanel() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::MicPanel::~MicPanel() = default;
 
-bool W::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
+bool SpeakerSetPage::CalPage::AutoCalPanel::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h,
+                                                             UiBall* parent)
 {
     const bool ok = Build(set, x, y, w, h, false, parent);
     m_links[0].Bind(GroupParam(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN));
@@ -817,14 +820,14 @@ bool W::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h
     return ok;
 }
 
-bool W::MicPanel::IsOn()
+bool SpeakerSetPage::CalPage::AutoCalPanel::MicPanel::IsOn()
 {
     return Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_LEVEL_RUN) > 0 || Read(m_device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_SUB_RUN) > 0;
 }
 
 // ---- linked panels ----
 
-bool W::LinkedPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::AutoCalPanel::LinkedPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         Refresh();
@@ -835,9 +838,10 @@ bool W::LinkedPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- channel display ----
 
-W::ChannelDisplay::~ChannelDisplay() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::~ChannelDisplay() = default;
 
-bool W::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t x, int32_t y, UiBall* parent)
+bool SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t x, int32_t y,
+                                                                   UiBall* parent)
 {
     m_set = set;
     m_channel = channel;
@@ -868,12 +872,12 @@ bool W::ChannelDisplay::Create(int32_t set, int32_t channel, int32_t x, int32_t 
     return ok;
 }
 
-void W::ChannelDisplay::SetName(const char* text)
+void SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::SetName(const char* text)
 {
     m_name.SetText(text, true);
 }
 
-void W::ChannelDisplay::SetMain(bool main)
+void SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::SetMain(bool main)
 {
     // A sub channel shows its gain alone.
     m_main = main;
@@ -881,7 +885,7 @@ void W::ChannelDisplay::SetMain(bool main)
         label->SetVisible(main);
 }
 
-void W::ChannelDisplay::SetTextColor(int32_t role)
+void SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::SetTextColor(int32_t role)
 {
     if (role == m_textColor)
         return;
@@ -892,7 +896,7 @@ void W::ChannelDisplay::SetTextColor(int32_t role)
     Invalidate();
 }
 
-void W::ChannelDisplay::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     const auto value = [&](int32_t id) { return Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id); };
@@ -921,7 +925,7 @@ void W::ChannelDisplay::Refresh()
     Invalidate();
 }
 
-bool W::ChannelDisplay::Tick(uint32_t count, uint32_t now)
+bool SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::Tick(uint32_t count, uint32_t now)
 {
     const bool pulsing = IsVisible()
                          && Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CalChStatus(m_channel)) == CAL_IN_PROGRESS;
@@ -930,7 +934,7 @@ bool W::ChannelDisplay::Tick(uint32_t count, uint32_t now)
     return PanelBall::Tick(count, now) || pulsing;
 }
 
-bool W::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool SpeakerSetPage::CalPage::AutoCalPanel::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = PanelBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();
@@ -950,9 +954,10 @@ bool W::ChannelDisplay::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 // ---- gain panel ----
 
-W::GainPanel::~GainPanel() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::GainPanel::~GainPanel() = default;
 
-bool W::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h, UiBall* parent)
+bool SpeakerSetPage::CalPage::AutoCalPanel::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h,
+                                                              UiBall* parent)
 {
     static constexpr const char* kScale[] = {" -5", "-10", "-15", "-20", "-25", "-30", "-35", "-40"};
     bool ok = PanelBall::Create(x, y, w, h, COLOR_INSET, 0, parent);
@@ -965,13 +970,13 @@ bool W::GainPanel::Create(int32_t x, int32_t y, int32_t w, int32_t h, UiBall* pa
     return ok;
 }
 
-void W::GainPanel::ShrinkBar()
+void SpeakerSetPage::CalPage::AutoCalPanel::GainPanel::ShrinkBar()
 {
     m_bar.Resize(m_bar.Width(), 0);
     m_bar.Move(2, Height() - 2);
 }
 
-void W::GainPanel::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::GainPanel::Refresh()
 {
     const int32_t gain = Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, CAL_MEASURE_GAIN);
     const int32_t bar = GainBarHeight(gain, Height());

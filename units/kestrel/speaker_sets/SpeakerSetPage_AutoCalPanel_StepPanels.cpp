@@ -19,11 +19,11 @@
 #include <cstdio>
 
 using namespace kestrel;
-using W = SpeakerSetPage::CalPage::AutoCalPanel;
+using AutoCalPanel = SpeakerSetPage::CalPage::AutoCalPanel;
 
 namespace {
 
-using Cal = SpeakerSetPage::CalPage;
+using CalPage = SpeakerSetPage::CalPage;
 constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPage::OUT_GROUP;
 constexpr UiColor AMBER = 0x00B8E0, GREEN = 0x2BDC5C;
 constexpr int32_t TEXT = UiTheme::FONT_BOLD_12, SMALL = UiTheme::FONT_PLAIN_11;
@@ -34,11 +34,11 @@ constexpr const char* const kSizes[] = {"Small", "Medium", "Large"};
 constexpr int32_t TEXT_W = 360;
 constexpr PagePlace Title(const char* text)
 {
-    return Text({7, 7, TEXT_W, 20}, text).Font(UiTheme::FONT_BOLD_16).Id(W::StepPanel::TEXT_ID);
+    return Text({7, 7, TEXT_W, 20}, text).Font(UiTheme::FONT_BOLD_16).Id(AutoCalPanel::StepPanel::TEXT_ID);
 }
 constexpr PagePlace Line(int32_t y, const char* text, int32_t n)
 {
-    return Text({7, y, TEXT_W, 14}, text).Font(UiTheme::FONT_BOLD_12).Id(W::StepPanel::TEXT_ID + n);
+    return Text({7, y, TEXT_W, 14}, text).Font(UiTheme::FONT_BOLD_12).Id(AutoCalPanel::StepPanel::TEXT_ID + n);
 }
 
 constexpr PagePlace kEnterTexts[] = {
@@ -51,9 +51,9 @@ constexpr PagePlace kEnterTexts[] = {
 constexpr std::array<PagePlace, 3> EnterFields(int32_t set)
 {
     return {
-        Field({7, 35, 120}, Cal::P_CAL_METHOD + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP),
-        Field({137, 35, 95}, Cal::P_CAL_LEVEL + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP),
-        Field({242, 35, 95}, Cal::P_SWEET_SPOT).Group(SpeakerSetPage::IN_TYPE, SpeakerSetPage::IN_GROUP),
+        Field({7, 35, 120}, CalPage::P_CAL_METHOD + set).Group(CalPage::CAL_TYPE, CalPage::CAL_GROUP),
+        Field({137, 35, 95}, CalPage::P_CAL_LEVEL + set).Group(CalPage::CAL_TYPE, CalPage::CAL_GROUP),
+        Field({242, 35, 95}, CalPage::P_SWEET_SPOT).Group(SpeakerSetPage::IN_TYPE, SpeakerSetPage::IN_GROUP),
     };
 }
 constexpr auto kEnterFields0 = EnterFields(0), kEnterFields1 = EnterFields(1), kEnterFields2 = EnterFields(2);
@@ -91,7 +91,7 @@ static_assert(CheckPagePlaces(kEnterTexts) && CheckPagePlaces(kEnterFields0) && 
 
 int32_t SelectedChannel(DeviceBaseBall* device, int32_t base)
 {
-    return W::Read(device, OUT_TYPE, OUT_GROUP, base + SpeakerSetPage::P_CHANNEL_SELECT);
+    return AutoCalPanel::Read(device, OUT_TYPE, OUT_GROUP, base + SpeakerSetPage::P_CHANNEL_SELECT);
 }
 
 void Select(Param* param, bool selected)
@@ -104,7 +104,8 @@ void Select(Param* param, bool selected)
 
 // ---- what every step panel has ----
 
-bool W::StepPanel::CreateStep(int32_t set, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+bool SpeakerSetPage::CalPage::AutoCalPanel::StepPanel::CreateStep(int32_t set, int32_t x, int32_t y, int32_t w,
+                                                                  int32_t h, UiBall* wizard)
 {
     m_device = FindDeviceBall(wizard);
     m_set = set;
@@ -112,12 +113,12 @@ bool W::StepPanel::CreateStep(int32_t set, int32_t x, int32_t y, int32_t w, int3
     return PanelBall::Create(x, y, w, h, COLOR_BACKGROUND, 0, wizard);
 }
 
-int32_t W::StepPanel::Format()
+int32_t SpeakerSetPage::CalPage::AutoCalPanel::StepPanel::Format()
 {
     return Read(m_device, OUT_TYPE, OUT_GROUP, m_base);
 }
 
-bool W::StepPanel::BuildTexts(std::span<const PagePlace> places)
+bool SpeakerSetPage::CalPage::AutoCalPanel::StepPanel::BuildTexts(std::span<const PagePlace> places)
 {
     bool ok = BuildPlaces(this, nullptr, places);
     for (size_t n = 0; n < m_labels.size(); ++n) {
@@ -128,14 +129,15 @@ bool W::StepPanel::BuildTexts(std::span<const PagePlace> places)
     return ok;
 }
 
-void W::StepPanel::GiveFader(int n, uint8_t type, uint8_t group, int32_t id, bool selected)
+void SpeakerSetPage::CalPage::AutoCalPanel::StepPanel::GiveFader(int n, uint8_t type, uint8_t group, int32_t id,
+                                                                 bool selected)
 {
     Param* param = GroupParam(m_device, type, group, id);
     m_markers.Hold(m_device, n, param);
     Select(param, selected);
 }
 
-void W::StepPanel::ClearFader(int n, bool empty)
+void SpeakerSetPage::CalPage::AutoCalPanel::StepPanel::ClearFader(int n, bool empty)
 {
     if (empty)
         m_markers.Hold(m_device, n, nullptr);
@@ -145,9 +147,10 @@ void W::StepPanel::ClearFader(int n, bool empty)
 
 // ---- enter ----
 
-W::PanelEnter::~PanelEnter() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelEnter::~PanelEnter() = default;
 
-bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y,
+                                                               int32_t w, int32_t h, UiBall* wizard)
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
@@ -159,7 +162,7 @@ bool W::PanelEnter::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
     return ok;
 }
 
-void W::PanelEnter::WriteSpotText()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelEnter::WriteSpotText()
 {
     char text[80];
     std::snprintf(text, sizeof text, "and place it in sweet spot %d at ear height, pointing upwards.",
@@ -168,20 +171,20 @@ void W::PanelEnter::WriteSpotText()
         m_labels[2]->SetText(text, true);
 }
 
-bool W::PanelEnter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelEnter::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this)
         WriteSpotText();
     return PanelBall::Notify(code, sender, argument);
 }
 
-void W::PanelEnter::AssignFaders(bool on)
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelEnter::AssignFaders(bool on)
 {
     if (on) {
         for (int n = 0; n < 3; ++n)
             ClearFader(n, false);
-        GiveFader(0, Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_METHOD + m_set, false);
-        GiveFader(1, Cal::CAL_TYPE, Cal::CAL_GROUP, Cal::P_CAL_LEVEL + m_set, false);
+        GiveFader(0, CalPage::CAL_TYPE, CalPage::CAL_GROUP, CalPage::P_CAL_METHOD + m_set, false);
+        GiveFader(1, CalPage::CAL_TYPE, CalPage::CAL_GROUP, CalPage::P_CAL_LEVEL + m_set, false);
         GiveFader(2, IN_TYPE, IN_GROUP, P_SWEET_SPOT, false);
     } else {
         for (int n = 0; n < 3; ++n)
@@ -191,10 +194,10 @@ void W::PanelEnter::AssignFaders(bool on)
 
 // ---- sub ----
 
-W::PanelSub::SubField::~SubField() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::SubField::~SubField() = default;
 
-bool W::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t y, int32_t w, int32_t h,
-                                   UiBall* panel)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t y,
+                                                                       int32_t w, int32_t h, UiBall* panel)
 {
     m_id = id;
     bool ok = PanelBall::Create(x, y, w, h, COLOR_INSET, 0, panel);
@@ -221,7 +224,7 @@ bool W::PanelSub::SubField::Create(int32_t id, int32_t index, int32_t x, int32_t
     return ok;
 }
 
-void W::PanelSub::SubField::SetTextColor(int32_t role)
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::SubField::SetTextColor(int32_t role)
 {
     m_textColor = role;
     const UiColor color = ThemeColor(role);
@@ -230,7 +233,7 @@ void W::PanelSub::SubField::SetTextColor(int32_t role)
     Invalidate();
 }
 
-void W::PanelSub::SubField::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::SubField::Refresh()
 {
     if (m_hold)
         return;
@@ -245,9 +248,10 @@ void W::PanelSub::SubField::Refresh()
     Invalidate();
 }
 
-W::PanelSub::ResultField::~ResultField() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::ResultField::~ResultField() = default;
 
-bool W::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* panel)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t w,
+                                                                          int32_t h, UiBall* panel)
 {
     m_id = id;
     bool ok = PanelBall::Create(x, y, w, h, COLOR_FACE, 0, panel);
@@ -258,14 +262,15 @@ bool W::PanelSub::ResultField::Create(int32_t id, int32_t x, int32_t y, int32_t 
     return ok;
 }
 
-void W::PanelSub::ResultField::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::ResultField::Refresh()
 {
     m_value.SetText(Format2("%.2f dB", Read(FindDeviceBall(this), CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, m_id) * 0.05).c_str(), true);
 }
 
-W::PanelSub::~PanelSub() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::~PanelSub() = default;
 
-bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w,
+                                                             int32_t h, UiBall* wizard)
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
@@ -308,7 +313,7 @@ bool W::PanelSub::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
     return ok;
 }
 
-void W::PanelSub::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::Refresh()
 {
     for (int32_t i = 0; i < m_subs; ++i)
         for (int32_t j = 1; j <= 3; ++j) {
@@ -353,7 +358,7 @@ void W::PanelSub::Refresh()
         }
 }
 
-bool W::PanelSub::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSub::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         if (reinterpret_cast<Param*>(argument) == m_links[8].GetParam()) {
@@ -376,9 +381,10 @@ bool W::PanelSub::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- phase check ----
 
-W::PanelInv::~PanelInv() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelInv::~PanelInv() = default;
 
-bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w,
+                                                             int32_t h, UiBall* wizard)
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
@@ -411,7 +417,7 @@ bool W::PanelInv::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_
     return ok;
 }
 
-bool W::PanelInv::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelInv::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         Invalidate();
@@ -420,7 +426,7 @@ bool W::PanelInv::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return PanelBall::Notify(code, sender, argument);
 }
 
-bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const int32_t f = Format();
     const int32_t count = GetFormatChannelCount(f);
@@ -451,9 +457,10 @@ bool W::PanelInv::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 // ---- speaker size ----
 
-W::PanelSpkSize::SpeakerSizeField::~SpeakerSizeField() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::SpeakerSizeField::~SpeakerSizeField() = default;
 
-bool W::PanelSpkSize::SpeakerSizeField::OnLButtonDown(uint32_t flags, int32_t x, int32_t y)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::SpeakerSizeField::OnLButtonDown(uint32_t flags, int32_t x,
+                                                                                          int32_t y)
 {
     (void)flags;
     (void)x;
@@ -464,9 +471,10 @@ bool W::PanelSpkSize::SpeakerSizeField::OnLButtonDown(uint32_t flags, int32_t x,
     return true;
 }
 
-W::PanelSpkSize::~PanelSpkSize() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::~PanelSpkSize() = default;
 
-bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y,
+                                                                 int32_t w, int32_t h, UiBall* wizard)
 {
     (void)base;
     bool ok = CreateStep(set, x, y, w, h, wizard);
@@ -492,13 +500,13 @@ bool W::PanelSpkSize::Create(int32_t set, int32_t base, int32_t x, int32_t y, in
     return ok;
 }
 
-void W::PanelSpkSize::RefreshPicture()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::RefreshPicture()
 {
     if (m_picture)
         m_picture->Refresh();
 }
 
-void W::PanelSpkSize::GiveSizeFader()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::GiveSizeFader()
 {
     const int32_t c = SelectedChannel(m_device, m_base);
     if (c >= 0 && c < CHANNELS && !IsSubChannel(Format(), c))
@@ -507,7 +515,7 @@ void W::PanelSpkSize::GiveSizeFader()
         ClearFader(1, true);
 }
 
-bool W::PanelSpkSize::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         if (IsVisible() && m_device) {
@@ -519,7 +527,7 @@ bool W::PanelSpkSize::Notify(UiNotify code, UiBall* sender, intptr_t argument)
     return PanelBall::Notify(code, sender, argument);
 }
 
-void W::PanelSpkSize::AssignFaders(bool on)
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelSpkSize::AssignFaders(bool on)
 {
     if (on) {
         ClearFader(0, false);
@@ -534,10 +542,10 @@ void W::PanelSpkSize::AssignFaders(bool on)
 
 // ---- results ----
 
-W::ApplyDisplay::~ApplyDisplay() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::ApplyDisplay::~ApplyDisplay() = default;
 
-bool W::ApplyDisplay::Create(int32_t set, int32_t base, int32_t channel, int32_t x, int32_t y, int32_t w, int32_t h,
-                             UiBall* panel)
+bool SpeakerSetPage::CalPage::AutoCalPanel::ApplyDisplay::Create(int32_t set, int32_t base, int32_t channel, int32_t x,
+                                                                 int32_t y, int32_t w, int32_t h, UiBall* panel)
 {
     m_set = set;
     m_base = base;
@@ -561,7 +569,7 @@ bool W::ApplyDisplay::Create(int32_t set, int32_t base, int32_t channel, int32_t
     return ok;
 }
 
-void W::ApplyDisplay::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::ApplyDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     const auto cal = [&](int32_t id) { return Read(device, CAL_SYSTEM_TYPE, CAL_SYSTEM_GROUP, id); };
@@ -590,9 +598,10 @@ void W::ApplyDisplay::Refresh()
     Invalidate();
 }
 
-W::PanelApply::~PanelApply() = default;
+SpeakerSetPage::CalPage::AutoCalPanel::PanelApply::~PanelApply() = default;
 
-bool W::PanelApply::Create(int32_t set, int32_t base, int32_t x, int32_t y, int32_t w, int32_t h, UiBall* wizard)
+bool SpeakerSetPage::CalPage::AutoCalPanel::PanelApply::Create(int32_t set, int32_t base, int32_t x, int32_t y,
+                                                               int32_t w, int32_t h, UiBall* wizard)
 {
     bool ok = CreateStep(set, x, y, w, h, wizard);
     ok = BuildTexts(kApplyTexts) && ok;
@@ -614,7 +623,7 @@ bool W::PanelApply::Create(int32_t set, int32_t base, int32_t x, int32_t y, int3
     return ok;
 }
 
-void W::PanelApply::Refresh()
+void SpeakerSetPage::CalPage::AutoCalPanel::PanelApply::Refresh()
 {
     const int32_t count = GetFormatChannelCount(Format());
     for (int32_t c = 0; c < count && c < CHANNELS; ++c)

@@ -14,24 +14,24 @@
 
 namespace {
 
-using Bass = SpeakerSetPage::BassPage;
-using Point = Bass::Point;
+using BassPage = SpeakerSetPage::BassPage;
+using Point = BassPage::Point;
 
 constexpr int32_t FIELD_WIDTH = 95;
 
 constexpr PagePlace BassField(PlaceRect at, int32_t offset)
 {
-    return Field({at.x, at.y, FIELD_WIDTH}, offset).Id(Bass::FieldId(offset));
+    return Field({at.x, at.y, FIELD_WIDTH}, offset).Id(BassPage::FieldId(offset));
 }
 
 // The panels' fields by offset from the set base.
-constexpr PagePlace kMode[] = {BassField({10, 35}, Bass::P_MODE)};
+constexpr PagePlace kMode[] = {BassField({10, 35}, BassPage::P_MODE)};
 constexpr PagePlace kMain[] = {
-    BassField({10, 35}, Bass::P_LO_CUT_MAIN), BassField({115, 35}, Bass::P_LO_ORDER_MAIN),
-    BassField({237, 35}, Bass::P_HI_CUT_SUB), BassField({342, 35}, Bass::P_HI_ORDER_SUB),
+    BassField({10, 35}, BassPage::P_LO_CUT_MAIN), BassField({115, 35}, BassPage::P_LO_ORDER_MAIN),
+    BassField({237, 35}, BassPage::P_HI_CUT_SUB), BassField({342, 35}, BassPage::P_HI_ORDER_SUB),
 };
-constexpr PagePlace kMainSplit[] = {BassField({10, 35}, Bass::P_LO_CUT), BassField({115, 35}, Bass::P_LO_ORDER)};
-constexpr PagePlace kLfe[] = {BassField({10, 35}, Bass::P_HI_CUT), BassField({115, 35}, Bass::P_HI_ORDER)};
+constexpr PagePlace kMainSplit[] = {BassField({10, 35}, BassPage::P_LO_CUT), BassField({115, 35}, BassPage::P_LO_ORDER)};
+constexpr PagePlace kLfe[] = {BassField({10, 35}, BassPage::P_HI_CUT), BassField({115, 35}, BassPage::P_HI_ORDER)};
 
 constexpr Point LevelHome(int32_t i)
 {
@@ -39,11 +39,11 @@ constexpr Point LevelHome(int32_t i)
 }
 
 constexpr auto kLevels = [] {
-    std::array<PagePlace, Bass::LEVELS> places{};
+    std::array<PagePlace, BassPage::LEVELS> places{};
     for (int32_t i = 0; i < 8; ++i) {
         const Point at = LevelHome(i);
-        places[static_cast<size_t>(i)] = BassField({at.x, at.y}, Bass::P_EXTRACT + i);
-        places[static_cast<size_t>(8 + i)] = BassField({at.x, at.y}, Bass::P_DISTRIBUTE + i);
+        places[static_cast<size_t>(i)] = BassField({at.x, at.y}, BassPage::P_EXTRACT + i);
+        places[static_cast<size_t>(8 + i)] = BassField({at.x, at.y}, BassPage::P_DISTRIBUTE + i);
     }
     return places;
 }();
@@ -67,7 +67,7 @@ enum : int32_t { F_LO_CUT, F_LO_ORDER, F_HI_CUT, F_HI_ORDER, F_LO_CUT_MAIN, F_LO
 
 }   // namespace
 
-Bass::Layout Bass::Plan(int32_t format, int32_t mode, const Orders& orders)
+BassPage::Layout SpeakerSetPage::BassPage::Plan(int32_t format, int32_t mode, const Orders& orders)
 {
     Layout out;
     const int32_t f = std::clamp<int32_t>(format, 0, kestrel::SET_FORMATS - 1);
@@ -137,7 +137,8 @@ Bass::Layout Bass::Plan(int32_t format, int32_t mode, const Orders& orders)
     return out;
 }
 
-bool Bass::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool SpeakerSetPage::BassPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                          UiBall* parent)
 {
     m_base = SetBase(std::clamp<int32_t>(set, 0, SETS - 1));
     DeviceBaseBall* device = FindDeviceBall(parent);
@@ -179,12 +180,12 @@ bool Bass::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const
     return ok;
 }
 
-ParamField* Bass::Field(int32_t offset) const
+ParamField* SpeakerSetPage::BassPage::Field(int32_t offset) const
 {
-    return dynamic_cast<ParamField*>(FindPlace(const_cast<Bass*>(this), FieldId(offset)));
+    return dynamic_cast<ParamField*>(FindPlace(const_cast<BassPage*>(this), FieldId(offset)));
 }
 
-void Bass::Update(bool force)
+void SpeakerSetPage::BassPage::Update(bool force)
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     if (!device)
@@ -219,7 +220,7 @@ void Bass::Update(bool force)
         m_panels[3]->SetVisible(plan.splitPanels);
 }
 
-bool Bass::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::BassPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         Update(false);

@@ -21,11 +21,11 @@
 
 namespace {
 
-using Cal = SpeakerSetPage::CalPage;
+using CalPage = SpeakerSetPage::CalPage;
 
 constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPage::OUT_GROUP;
 constexpr uint8_t IN_TYPE = SpeakerSetPage::IN_TYPE, IN_GROUP = SpeakerSetPage::IN_GROUP;
-constexpr int32_t CHANNELS = SpeakerSetPage::CHANNELS, SPOTS = Cal::SPOTS;
+constexpr int32_t CHANNELS = SpeakerSetPage::CHANNELS, SPOTS = CalPage::SPOTS;
 constexpr int32_t FIELD_WIDTH = 95;
 constexpr UiColor PULSE_COLOR = 0x00B8E0;
 
@@ -40,7 +40,7 @@ enum : int32_t {
 // Offsets from the set base of channel c's values at sweet spot k.
 constexpr int32_t ChannelOffset(int32_t c, int32_t k, int32_t which)
 {
-    return Cal::ChannelParam(0, c, k, which) - SpeakerSetPage::SetBase(0);
+    return CalPage::ChannelParam(0, c, k, which) - SpeakerSetPage::SetBase(0);
 }
 
 // The generator box: the set's calibration method, generator and acoustical level.
@@ -48,13 +48,13 @@ constexpr std::array<PagePlace, 4> GeneratorPlaces(int32_t set)
 {
     return {
         Text({10, 5, 200, 20}, "Calibration settings").Font(UiTheme::FONT_BOLD_16).Id(ID_GEN_TITLE),
-        Field({10, 35, 120}, Cal::P_CAL_METHOD + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP).Id(ID_METHOD),
-        Toggle({145, 35}, Cal::P_CAL_ON + set)
-            .Group(Cal::CAL_TYPE, Cal::CAL_GROUP)
+        Field({10, 35, 120}, CalPage::P_CAL_METHOD + set).Group(CalPage::CAL_TYPE, CalPage::CAL_GROUP).Id(ID_METHOD),
+        Toggle({145, 35}, CalPage::P_CAL_ON + set)
+            .Group(CalPage::CAL_TYPE, CalPage::CAL_GROUP)
             .Values(0, 1)
             .Lit(ParamButton::LIT_COLOR)
             .Id(ID_ON),
-        Field({210, 35, 95}, Cal::P_CAL_LEVEL + set).Group(Cal::CAL_TYPE, Cal::CAL_GROUP).Id(ID_ACOUSTIC),
+        Field({210, 35, 95}, CalPage::P_CAL_LEVEL + set).Group(CalPage::CAL_TYPE, CalPage::CAL_GROUP).Id(ID_ACOUSTIC),
     };
 }
 constexpr auto kGenerator0 = GeneratorPlaces(0), kGenerator1 = GeneratorPlaces(1), kGenerator2 = GeneratorPlaces(2);
@@ -63,7 +63,7 @@ constexpr std::span<const PagePlace> kGenerators[] = {kGenerator0, kGenerator1, 
 // The channel box, by offset from the set base: the selection, the lock text, the selected
 // channel's size and, per channel and sweet spot, its phase switch, delay and level; the sub-phase
 // fields of the two subs (rows) and four sweet spots, bound by the format when the page shows.
-constexpr int32_t CHANNEL_PLACES = 4 + CHANNELS + 3 * Cal::DISPLAYS + 2 * SPOTS;
+constexpr int32_t CHANNEL_PLACES = 4 + CHANNELS + 3 * CalPage::DISPLAYS + 2 * SPOTS;
 constexpr auto kChannelBox = [] {
     std::array<PagePlace, CHANNEL_PLACES> p{};
     size_t n = 0;
@@ -73,22 +73,22 @@ constexpr auto kChannelBox = [] {
                  .Font(UiTheme::FONT_BOLD_12)
                  .Id(ID_LOCK);
     for (int32_t c = 0; c < CHANNELS; ++c)
-        p[n++] = Field({10, 95, FIELD_WIDTH}, ChannelOffset(c, 0, Cal::CH_SIZE)).Id(ID_FIRST_SIZE + c);
-    p[n++] = Field({245, 35, FIELD_WIDTH}, Cal::P_SWEET_SPOT).Group(IN_TYPE, IN_GROUP).Id(ID_SPOT_FIELD);
+        p[n++] = Field({10, 95, FIELD_WIDTH}, ChannelOffset(c, 0, CalPage::CH_SIZE)).Id(ID_FIRST_SIZE + c);
+    p[n++] = Field({245, 35, FIELD_WIDTH}, CalPage::P_SWEET_SPOT).Group(IN_TYPE, IN_GROUP).Id(ID_SPOT_FIELD);
     for (int32_t c = 0; c < CHANNELS; ++c)
         for (int32_t k = 0; k < SPOTS; ++k) {
             const int32_t d = 4 * c + k;
-            p[n++] = Toggle({372, 35}, ChannelOffset(c, k, Cal::CH_PHASE))
+            p[n++] = Toggle({372, 35}, ChannelOffset(c, k, CalPage::CH_PHASE))
                          .Caption("Invert")
                          .Values(0, 1)
                          .Lit(ParamButton::LIT_COLOR)
                          .Id(ID_FIRST_INVERT + d);
-            p[n++] = Field({245, 95, FIELD_WIDTH}, ChannelOffset(c, k, Cal::CH_DELAY)).Id(ID_FIRST_DELAY + d);
-            p[n++] = Field({350, 95, FIELD_WIDTH}, ChannelOffset(c, k, Cal::CH_LEVEL)).Id(ID_FIRST_LEVEL + d);
+            p[n++] = Field({245, 95, FIELD_WIDTH}, ChannelOffset(c, k, CalPage::CH_DELAY)).Id(ID_FIRST_DELAY + d);
+            p[n++] = Field({350, 95, FIELD_WIDTH}, ChannelOffset(c, k, CalPage::CH_LEVEL)).Id(ID_FIRST_LEVEL + d);
         }
     for (int32_t row = 0; row < 2; ++row)
         for (int32_t k = 0; k < SPOTS; ++k)
-            p[n++] = Field({350, 35, FIELD_WIDTH}, ChannelOffset(2 + row, k, Cal::CH_PHASE))
+            p[n++] = Field({350, 35, FIELD_WIDTH}, ChannelOffset(2 + row, k, CalPage::CH_PHASE))
                          .Id(ID_FIRST_SUB_PHASE + 4 * row + k);
     return p;
 }();
@@ -96,11 +96,11 @@ constexpr auto kChannelBox = [] {
 constexpr PagePlace kStartBox[] = {
     Text({7, 5, 300, 20}, "Calibration").Font(UiTheme::FONT_BOLD_16),
     Text({7, 35, 336, 16}, "Press Wizard or Manual to calibrate the speaker set.").Font(UiTheme::FONT_BOLD_12),
-    Button({350 / 2 - 80, 65}, Cal::ID_WIZARD, "Wizard", SKIN_LARGE),
-    Button({350 / 2 + 10, 65}, Cal::ID_MANUAL, "Manual", SKIN_LARGE),
+    Button({350 / 2 - 80, 65}, CalPage::ID_WIZARD, "Wizard", SKIN_LARGE),
+    Button({350 / 2 + 10, 65}, CalPage::ID_MANUAL, "Manual", SKIN_LARGE),
 };
 
-constexpr PagePlace kExit[] = {Button({-140, -85}, Cal::ID_EXIT, "Exit", SKIN_LARGE)};
+constexpr PagePlace kExit[] = {Button({-140, -85}, CalPage::ID_EXIT, "Exit", SKIN_LARGE)};
 
 static_assert(CheckPagePlaces(kGenerator0) && CheckPagePlaces(kGenerator1) && CheckPagePlaces(kGenerator2)
               && CheckPagePlaces(kChannelBox) && CheckPagePlaces(kStartBox) && CheckPagePlaces(kExit));
@@ -112,21 +112,21 @@ constexpr PagePlace kMic[] = {
     Text({-100, 7, 90, 12}, "Microphone").Font(UiTheme::FONT_BOLD_12).Align(TEXT_RIGHT_LINE),
     Text({-100, 21, 90, 12}, "SPL dB(C)").Font(UiTheme::FONT_BOLD_12).Align(TEXT_RIGHT_LINE),
     Text({-100, 35, 90, 18}, "-.-").Font(UiTheme::FONT_BOLD_18).Align(TEXT_RIGHT_LINE).Id(ID_MIC_VALUE),
-    Button({7, 35}, Cal::MicPanel::ID_RESET, "Reset\nLeq"),
+    Button({7, 35}, CalPage::MicPanel::ID_RESET, "Reset\nLeq"),
 };
 constexpr size_t MIC_LABELS = 3;
 
 // A channel display's labels by their LABEL_ numbers (ids one above).
-using Display = Cal::ChannelDisplay;
+using ChannelDisplay = CalPage::ChannelDisplay;
 constexpr PagePlace DisplayText(PlaceRect at, const char* text, uint32_t align, int32_t label)
 {
     return Text(at, text).Font(UiTheme::FONT_BOLD_12).Align(align).Id(label + 1);
 }
 constexpr PagePlace kDisplay[] = {
-    DisplayText({3, 2, 25, 14}, "", TEXT_LEFT_LINE, Display::LABEL_NAME),
-    DisplayText({3, 13, 25, 14}, "Inv", TEXT_LEFT_LINE, Display::LABEL_PHASE),
-    DisplayText({20, 2, Display::WIDTH - 25, 14}, "", TEXT_RIGHT_LINE, Display::LABEL_LEVEL),
-    DisplayText({20, 13, Display::WIDTH - 25, 14}, "", TEXT_RIGHT_LINE, Display::LABEL_DELAY),
+    DisplayText({3, 2, 25, 14}, "", TEXT_LEFT_LINE, ChannelDisplay::LABEL_NAME),
+    DisplayText({3, 13, 25, 14}, "Inv", TEXT_LEFT_LINE, ChannelDisplay::LABEL_PHASE),
+    DisplayText({20, 2, ChannelDisplay::WIDTH - 25, 14}, "", TEXT_RIGHT_LINE, ChannelDisplay::LABEL_LEVEL),
+    DisplayText({20, 13, ChannelDisplay::WIDTH - 25, 14}, "", TEXT_RIGHT_LINE, ChannelDisplay::LABEL_DELAY),
 };
 
 static_assert(CheckPagePlaces(kMic) && CheckPagePlaces(kDisplay));
@@ -168,16 +168,16 @@ T* PlaceOf(UiBall* within, int32_t id)
 
 // ---- the microphone panel ----
 
-Cal::MicPanel::MicPanel()
+SpeakerSetPage::CalPage::MicPanel::MicPanel()
 {
     for (ParamLink& link : m_links)
         link.SetOwner(this);
 }
 
-Cal::MicPanel::~MicPanel() = default;
+SpeakerSetPage::CalPage::MicPanel::~MicPanel() = default;
 
-bool Cal::MicPanel::Build(int32_t set, int32_t x, int32_t y, int32_t width, int32_t height, bool withButton,
-                          UiBall* parent)
+bool SpeakerSetPage::CalPage::MicPanel::Build(int32_t set, int32_t x, int32_t y, int32_t width, int32_t height,
+                                              bool withButton, UiBall* parent)
 {
     m_set = std::clamp<int32_t>(set, 0, SETS - 1);
     m_device = FindDeviceBall(parent);
@@ -189,7 +189,8 @@ bool Cal::MicPanel::Build(int32_t set, int32_t x, int32_t y, int32_t width, int3
     return ok;
 }
 
-bool Cal::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent)
+bool SpeakerSetPage::CalPage::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t width, int32_t height,
+                                               UiBall* parent)
 {
     const bool ok = Build(set, x, y, width, height, true, parent);
     m_links[0].Bind(GroupParam(m_device, CAL_TYPE, CAL_GROUP, P_CAL_ON + m_set));
@@ -197,22 +198,22 @@ bool Cal::MicPanel::Create(int32_t set, int32_t x, int32_t y, int32_t width, int
     return ok;
 }
 
-bool Cal::MicPanel::IsOn()
+bool SpeakerSetPage::CalPage::MicPanel::IsOn()
 {
     return m_device && m_device->GetParamValue(CAL_TYPE, CAL_GROUP, P_CAL_ON + m_set) > 0;
 }
 
-bool Cal::MicPanel::IsLevelShown()
+bool SpeakerSetPage::CalPage::MicPanel::IsLevelShown()
 {
     return !m_device || m_device->GetMeterValue(MIC_MODULE, MIC_STATUS) < 1;
 }
 
-std::string Cal::MicPanel::LevelText(int32_t tenths)
+std::string SpeakerSetPage::CalPage::MicPanel::LevelText(int32_t tenths)
 {
     return FormatSplText(tenths * 0.1, LEVEL_FLOOR_DB, 0);
 }
 
-void Cal::MicPanel::Reset()
+void SpeakerSetPage::CalPage::MicPanel::Reset()
 {
     m_stamp = 0;
     m_opacity = 150;
@@ -221,7 +222,7 @@ void Cal::MicPanel::Reset()
     m_shown = false;
 }
 
-void Cal::MicPanel::UpdateState()
+void SpeakerSetPage::CalPage::MicPanel::UpdateState()
 {
     const bool on = IsOn(), shown = IsLevelShown();
     if (on == m_on && shown == m_shown)
@@ -236,7 +237,7 @@ void Cal::MicPanel::UpdateState()
         m_value->SetText("", true);
 }
 
-void Cal::MicPanel::UpdateLevel()
+void SpeakerSetPage::CalPage::MicPanel::UpdateLevel()
 {
     if (!m_on || !m_shown || !m_device || !m_value)
         return;
@@ -247,7 +248,7 @@ void Cal::MicPanel::UpdateLevel()
     m_value->SetText(LevelText(m_device->GetMeterValue(MIC_MODULE, MIC_LEVEL)).c_str(), true);
 }
 
-bool Cal::MicPanel::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool SpeakerSetPage::CalPage::MicPanel::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = PanelBall::Draw(x, y, canvas);
     UpdateState();
@@ -258,7 +259,7 @@ bool Cal::MicPanel::Draw(int32_t x, int32_t y, ImageView& canvas)
     return drawn;
 }
 
-bool Cal::MicPanel::Tick(uint32_t count, uint32_t now)
+bool SpeakerSetPage::CalPage::MicPanel::Tick(uint32_t count, uint32_t now)
 {
     bool changed = PanelBall::Tick(count, now);
     if (IsOn() == m_on && m_shown && IsLevelShown())
@@ -267,7 +268,7 @@ bool Cal::MicPanel::Tick(uint32_t count, uint32_t now)
     return true;
 }
 
-bool Cal::MicPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::MicPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         Reset();
@@ -286,16 +287,16 @@ bool Cal::MicPanel::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- a channel display ----
 
-Cal::ChannelDisplay::ChannelDisplay()
+SpeakerSetPage::CalPage::ChannelDisplay::ChannelDisplay()
 {
     for (ParamLink& link : m_links)
         link.SetOwner(this);
 }
 
-Cal::ChannelDisplay::~ChannelDisplay() = default;
+SpeakerSetPage::CalPage::ChannelDisplay::~ChannelDisplay() = default;
 
-Cal::ChannelDisplay::Texts Cal::ChannelDisplay::TextsOf(DeviceBaseBall* device, int32_t format, int32_t channel,
-                                                        int32_t delayId)
+CalPage::ChannelDisplay::Texts SpeakerSetPage::CalPage::ChannelDisplay::TextsOf(DeviceBaseBall* device, int32_t format,
+                                                                                int32_t channel, int32_t delayId)
 {
     Texts texts;
     const int32_t phase = device ? device->GetParamValue(OUT_TYPE, OUT_GROUP, delayId + 2) : 0;
@@ -313,8 +314,8 @@ Cal::ChannelDisplay::Texts Cal::ChannelDisplay::TextsOf(DeviceBaseBall* device, 
     return texts;
 }
 
-bool Cal::ChannelDisplay::Create(int32_t delayId, int32_t setBase, int32_t channel, int32_t x, int32_t y,
-                                 UiBall* parent)
+bool SpeakerSetPage::CalPage::ChannelDisplay::Create(int32_t delayId, int32_t setBase, int32_t channel, int32_t x,
+                                                     int32_t y, UiBall* parent)
 {
     m_delayId = delayId;
     m_setBase = setBase;
@@ -331,13 +332,13 @@ bool Cal::ChannelDisplay::Create(int32_t delayId, int32_t setBase, int32_t chann
     return ok;
 }
 
-void Cal::ChannelDisplay::SetName(const char* name)
+void SpeakerSetPage::CalPage::ChannelDisplay::SetName(const char* name)
 {
     if (StaticBall* label = Label(LABEL_NAME))
         label->SetText(name, true);
 }
 
-void Cal::ChannelDisplay::SetTextColor(int32_t colorIndex)
+void SpeakerSetPage::CalPage::ChannelDisplay::SetTextColor(int32_t colorIndex)
 {
     UiTheme* theme = UiTheme::Current();
     const UiColor color = theme ? theme->Color(colorIndex) : UiTheme::NO_COLOR;
@@ -346,7 +347,7 @@ void Cal::ChannelDisplay::SetTextColor(int32_t colorIndex)
             label->SetColor(color);
 }
 
-void Cal::ChannelDisplay::Refresh()
+void SpeakerSetPage::CalPage::ChannelDisplay::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     const int32_t format = device ? device->GetParamValue(OUT_TYPE, OUT_GROUP, m_setBase + P_FORMAT) : 0;
@@ -362,7 +363,7 @@ void Cal::ChannelDisplay::Refresh()
     delay->SetText(texts.delay.c_str(), true);
 }
 
-bool Cal::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && argument != 0) {
         Refresh();
@@ -375,17 +376,17 @@ bool Cal::ChannelDisplay::Notify(UiNotify code, UiBall* sender, intptr_t argumen
 
 // ---- the speaker picture ----
 
-Cal::SpeakerPix::SpeakerPix() = default;
-Cal::SpeakerPix::~SpeakerPix() = default;
+SpeakerSetPage::CalPage::SpeakerPix::SpeakerPix() = default;
+SpeakerSetPage::CalPage::SpeakerPix::~SpeakerPix() = default;
 
-int32_t Cal::SpeakerPix::PickImage(int32_t format, int32_t channel, int32_t size)
+int32_t SpeakerSetPage::CalPage::SpeakerPix::PickImage(int32_t format, int32_t channel, int32_t size)
 {
     if (kestrel::IsSubChannel(format, channel))
         return FIRST_IMAGE + 3;
     return FIRST_IMAGE + std::clamp<int32_t>(size, 0, 2);
 }
 
-bool Cal::SpeakerPix::Create(int32_t set, bool wizard, int32_t x, int32_t y, UiBall* parent)
+bool SpeakerSetPage::CalPage::SpeakerPix::Create(int32_t set, bool wizard, int32_t x, int32_t y, UiBall* parent)
 {
     m_set = std::clamp<int32_t>(set, 0, SETS - 1);
     m_base = SetBase(m_set);
@@ -410,7 +411,7 @@ bool Cal::SpeakerPix::Create(int32_t set, bool wizard, int32_t x, int32_t y, UiB
     return ok;
 }
 
-void Cal::SpeakerPix::Refresh()
+void SpeakerSetPage::CalPage::SpeakerPix::Refresh()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     if (!device)
@@ -429,7 +430,7 @@ void Cal::SpeakerPix::Refresh()
     Invalidate();
 }
 
-bool Cal::SpeakerPix::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::SpeakerPix::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         Refresh();
@@ -440,29 +441,29 @@ bool Cal::SpeakerPix::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- the page ----
 
-Cal::CalPage() = default;
+SpeakerSetPage::CalPage::CalPage() = default;
 
-Cal::~CalPage()
+SpeakerSetPage::CalPage::~CalPage()
 {
     CloseWizard();
 }
 
-int32_t Cal::Read(uint8_t type, uint8_t group, int32_t id)
+int32_t SpeakerSetPage::CalPage::Read(uint8_t type, uint8_t group, int32_t id)
 {
     return m_device ? m_device->GetParamValue(type, group, id) : 0;
 }
 
-Param* Cal::FindParam(uint8_t type, uint8_t group, int32_t id)
+Param* SpeakerSetPage::CalPage::FindParam(uint8_t type, uint8_t group, int32_t id)
 {
     return GroupParam(m_device, type, group, id);
 }
 
-Param* Cal::ChannelParamAt(int32_t channel, int32_t spot, int32_t which)
+Param* SpeakerSetPage::CalPage::ChannelParamAt(int32_t channel, int32_t spot, int32_t which)
 {
     return FindParam(OUT_TYPE, OUT_GROUP, ChannelParam(m_set, channel, spot, which));
 }
 
-void Cal::FindPlaces()
+void SpeakerSetPage::CalPage::FindPlaces()
 {
     m_genTitle = PlaceOf<StaticBall>(m_genBox, ID_GEN_TITLE);
     m_method = PlaceOf<ParamField>(m_genBox, ID_METHOD);
@@ -483,7 +484,8 @@ void Cal::FindPlaces()
         m_sizes[static_cast<size_t>(c)] = PlaceOf<ParamField>(m_channelBox, ID_FIRST_SIZE + c);
 }
 
-bool Cal::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool SpeakerSetPage::CalPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                         UiBall* parent)
 {
     m_set = std::clamp<int32_t>(set, 0, SETS - 1);
     m_base = SetBase(m_set);
@@ -542,7 +544,7 @@ bool Cal::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const 
     return ok;
 }
 
-void Cal::ShowStartView(bool start)
+void SpeakerSetPage::CalPage::ShowStartView(bool start)
 {
     m_meter.SetVisible(!start);
     m_mic.SetVisible(!start);
@@ -563,7 +565,7 @@ void Cal::ShowStartView(bool start)
             field->SetDisabled(start || locked);
 }
 
-void Cal::UpdateReadyLock()
+void SpeakerSetPage::CalPage::UpdateReadyLock()
 {
     const int32_t ready = Read(OUT_TYPE, OUT_GROUP, m_base + P_READY);
     if (ready == m_lastReady)
@@ -595,7 +597,7 @@ void Cal::UpdateReadyLock()
     UpdateSizeField();
 }
 
-void Cal::UpdateMeterBar()
+void SpeakerSetPage::CalPage::UpdateMeterBar()
 {
     const bool on = Read(CAL_TYPE, CAL_GROUP, P_CAL_ON + m_set) == 1;
     if (MeterStrip* strip = m_meter.Strip(0)) {
@@ -604,7 +606,7 @@ void Cal::UpdateMeterBar()
     }
 }
 
-void Cal::UpdateSizeField()
+void SpeakerSetPage::CalPage::UpdateSizeField()
 {
     const int32_t c = ReadOut(P_CHANNEL_SELECT);
     if (c < 0 || c > 7 || c == m_lastChannel)
@@ -626,7 +628,7 @@ void Cal::UpdateSizeField()
     field->SetVisible(true);
 }
 
-void Cal::UpdateSelection()
+void SpeakerSetPage::CalPage::UpdateSelection()
 {
     for (int32_t d = 0; d < DISPLAYS; ++d) {
         for (UiBall* ball : std::initializer_list<UiBall*>{m_inverts[static_cast<size_t>(d)], m_delays[static_cast<size_t>(d)],
@@ -663,7 +665,7 @@ void Cal::UpdateSelection()
     }
 }
 
-void Cal::BindSubPhaseFields()
+void SpeakerSetPage::CalPage::BindSubPhaseFields()
 {
     int32_t first = -1, second = -1;
     switch (ReadOut(P_FORMAT)) {
@@ -683,7 +685,7 @@ void Cal::BindSubPhaseFields()
     }
 }
 
-void Cal::LayoutChannelDisplays()
+void SpeakerSetPage::CalPage::LayoutChannelDisplays()
 {
     for (ChannelDisplay& display : m_displays)
         display.SetVisible(false);
@@ -713,13 +715,13 @@ void Cal::LayoutChannelDisplays()
 
 // ---- the manual view's faders ----
 
-void Cal::TakeFaders()
+void SpeakerSetPage::CalPage::TakeFaders()
 {
     m_markers.Hold(m_device, 0, FindParam(OUT_TYPE, OUT_GROUP, m_base + P_CHANNEL_SELECT));
     AssignChannelFaders();
 }
 
-void Cal::AssignChannelFaders()
+void SpeakerSetPage::CalPage::AssignChannelFaders()
 {
     if (!m_device)
         return;
@@ -762,7 +764,7 @@ void Cal::AssignChannelFaders()
     m_markers.MoveTo(m_device, DeviceBaseBall::TOUCHED_FADER, next);
 }
 
-void Cal::ReleaseFaders()
+void SpeakerSetPage::CalPage::ReleaseFaders()
 {
     for (int n = 0; n < DeviceBaseBall::FADER_COUNT; ++n)
         m_markers.Release(m_device, n);
@@ -771,7 +773,7 @@ void Cal::ReleaseFaders()
 
 // ---- the page's messages ----
 
-bool Cal::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::CalPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE) {
         if (argument != 0) {

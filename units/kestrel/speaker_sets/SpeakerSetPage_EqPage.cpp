@@ -23,7 +23,7 @@
 
 namespace {
 
-using Eq = SpeakerSetPage::EqPage;
+using EqPage = SpeakerSetPage::EqPage;
 
 constexpr uint8_t OUT_TYPE = SpeakerSetPage::OUT_TYPE, OUT_GROUP = SpeakerSetPage::OUT_GROUP;
 constexpr int32_t BAND_WIDTH = 78, BAND_HEIGHT = 92;
@@ -53,17 +53,17 @@ std::string ValueText(DeviceBaseBall* device, int32_t id)
     return g ? g->GetValueText(device, param, ReadOut(device, id)) : std::string();
 }
 
-std::array<int32_t, Eq::BAND_VALUES> ReadBands(DeviceBaseBall* device, int32_t channelBase)
+std::array<int32_t, EqPage::BAND_VALUES> ReadBands(DeviceBaseBall* device, int32_t channelBase)
 {
-    std::array<int32_t, Eq::BAND_VALUES> values{};
-    for (int32_t k = 0; k < Eq::BAND_VALUES; ++k)
+    std::array<int32_t, EqPage::BAND_VALUES> values{};
+    for (int32_t k = 0; k < EqPage::BAND_VALUES; ++k)
         values[static_cast<size_t>(k)] = ReadOut(device, channelBase + SpeakerSetPage::P_BANDS + k);
     return values;
 }
 
 }   // namespace
 
-Eq::Clipboard& Eq::GetClipboard()
+EqPage::Clipboard& SpeakerSetPage::EqPage::GetClipboard()
 {
     static Clipboard clipboard;
     return clipboard;
@@ -71,8 +71,8 @@ Eq::Clipboard& Eq::GetClipboard()
 
 // ---- the graph ----
 
-bool Eq::CurveGraphBall::Create(int32_t set, int32_t channel, int32_t x, int32_t y, int32_t width, int32_t height,
-                                UiBall* parent)
+bool SpeakerSetPage::EqPage::CurveGraphBall::Create(int32_t set, int32_t channel, int32_t x, int32_t y, int32_t width,
+                                                    int32_t height, UiBall* parent)
 {
     m_base = ChannelBase(set, channel);
     const bool ok = UiBall::CreateMember(1, x, y, width, height, parent);
@@ -90,7 +90,7 @@ bool Eq::CurveGraphBall::Create(int32_t set, int32_t channel, int32_t x, int32_t
     return ok;
 }
 
-bool Eq::CurveGraphBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::EqPage::CurveGraphBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         Invalidate();
@@ -99,7 +99,7 @@ bool Eq::CurveGraphBall::Notify(UiNotify code, UiBall* sender, intptr_t argument
     return UiBall::Notify(code, sender, argument);
 }
 
-void Eq::CurveGraphBall::DrawGrid(int32_t x, int32_t y, ImageView& canvas)
+void SpeakerSetPage::EqPage::CurveGraphBall::DrawGrid(int32_t x, int32_t y, ImageView& canvas)
 {
     UiTheme* theme = UiTheme::Current();
     const int32_t w = Width(), h = Height();
@@ -130,7 +130,7 @@ void Eq::CurveGraphBall::DrawGrid(int32_t x, int32_t y, ImageView& canvas)
     }
 }
 
-bool Eq::CurveGraphBall::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool SpeakerSetPage::EqPage::CurveGraphBall::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = UiBall::Draw(x, y, canvas);
     if (!UiTheme::Current())
@@ -152,7 +152,7 @@ bool Eq::CurveGraphBall::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 // ---- the band buttons ----
 
-bool Eq::ParamTextButton::Create(int32_t id, int32_t filterId, int32_t x, int32_t y, UiBall* parent)
+bool SpeakerSetPage::EqPage::ParamTextButton::Create(int32_t id, int32_t filterId, int32_t x, int32_t y, UiBall* parent)
 {
     m_filterId = filterId;
     const bool ok = InvisibleButtonBall::Create(id, x, y, BAND_WIDTH, BAND_HEIGHT, parent);
@@ -167,7 +167,7 @@ bool Eq::ParamTextButton::Create(int32_t id, int32_t filterId, int32_t x, int32_
     return ok;
 }
 
-void Eq::ParamTextButton::SetLatched(bool on)
+void SpeakerSetPage::EqPage::ParamTextButton::SetLatched(bool on)
 {
     if (m_latched != on) {
         m_latched = on;
@@ -175,14 +175,14 @@ void Eq::ParamTextButton::SetLatched(bool on)
     }
 }
 
-std::array<std::string, 3> Eq::ParamTextButton::Lines()
+std::array<std::string, 3> SpeakerSetPage::EqPage::ParamTextButton::Lines()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     return {ValueText(device, m_filterId + 1), ValueText(device, m_filterId + 2),
             KestrelEqFilterName(ReadOut(device, m_filterId))};
 }
 
-bool Eq::ParamTextButton::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::EqPage::ParamTextButton::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PARAM_CHANGED && sender == this) {
         SetLatched(ReadOut(FindDeviceBall(this), m_filterId + 3) != 0);
@@ -192,7 +192,7 @@ bool Eq::ParamTextButton::Notify(UiNotify code, UiBall* sender, intptr_t argumen
     return InvisibleButtonBall::Notify(code, sender, argument);
 }
 
-bool Eq::ParamTextButton::Draw(int32_t x, int32_t y, ImageView& canvas)
+bool SpeakerSetPage::EqPage::ParamTextButton::Draw(int32_t x, int32_t y, ImageView& canvas)
 {
     const bool drawn = InvisibleButtonBall::Draw(x, y, canvas);
     UiTheme* theme = UiTheme::Current();
@@ -221,12 +221,12 @@ bool Eq::ParamTextButton::Draw(int32_t x, int32_t y, ImageView& canvas)
 
 // ---- the fader set ----
 
-Eq::FaderSetBall::~FaderSetBall()
+SpeakerSetPage::EqPage::FaderSetBall::~FaderSetBall()
 {
     ReleaseFaders();
 }
 
-void Eq::FaderSetBall::ReleaseFaders()
+void SpeakerSetPage::EqPage::FaderSetBall::ReleaseFaders()
 {
     if (m_assigned)
         AssignFaders(false, false);
@@ -234,7 +234,8 @@ void Eq::FaderSetBall::ReleaseFaders()
         DetachOverlay(k);
 }
 
-bool Eq::FaderSetBall::Create(int32_t channelBase, int32_t x, int32_t y, int32_t width, UiBall* parent)
+bool SpeakerSetPage::EqPage::FaderSetBall::Create(int32_t channelBase, int32_t x, int32_t y, int32_t width,
+                                                  UiBall* parent)
 {
     m_base = channelBase;
     bool ok = UiBall::CreateMember(1, x, y, width, 70, parent);
@@ -261,7 +262,7 @@ bool Eq::FaderSetBall::Create(int32_t channelBase, int32_t x, int32_t y, int32_t
     return ok;
 }
 
-void Eq::FaderSetBall::AttachOverlay(int k)
+void SpeakerSetPage::EqPage::FaderSetBall::AttachOverlay(int k)
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     FaderField* field = device ? device->GetFaderField(k) : nullptr;
@@ -276,7 +277,7 @@ void Eq::FaderSetBall::AttachOverlay(int k)
     }
 }
 
-void Eq::FaderSetBall::DetachOverlay(int k)
+void SpeakerSetPage::EqPage::FaderSetBall::DetachOverlay(int k)
 {
     if (!m_attached[static_cast<size_t>(k)])
         return;
@@ -284,7 +285,7 @@ void Eq::FaderSetBall::DetachOverlay(int k)
     m_attached[static_cast<size_t>(k)] = false;
 }
 
-void Eq::FaderSetBall::RefreshCaptions()
+void SpeakerSetPage::EqPage::FaderSetBall::RefreshCaptions()
 {
     DeviceBaseBall* device = FindDeviceBall(this);
     if (!device)
@@ -295,19 +296,19 @@ void Eq::FaderSetBall::RefreshCaptions()
     }
 }
 
-void Eq::FaderSetBall::ToggleBand(int32_t band)
+void SpeakerSetPage::EqPage::FaderSetBall::ToggleBand(int32_t band)
 {
     m_band = m_band == band ? -1 : band;
 }
 
-void Eq::FaderSetBall::SelectBand(int32_t band)
+void SpeakerSetPage::EqPage::FaderSetBall::SelectBand(int32_t band)
 {
     m_band = band;
     for (int32_t i = 0; i < BANDS; ++i)
         m_buttons[static_cast<size_t>(i)].SetSelected(i == band);
 }
 
-void Eq::FaderSetBall::AssignFaders(bool active, bool keepTouched)
+void SpeakerSetPage::EqPage::FaderSetBall::AssignFaders(bool active, bool keepTouched)
 {
     m_keepTouched = keepTouched;
     DeviceBaseBall* device = FindDeviceBall(this);
@@ -336,13 +337,13 @@ void Eq::FaderSetBall::AssignFaders(bool active, bool keepTouched)
     device->UpdateFaders(0x3F);
 }
 
-void Eq::FaderSetBall::Refresh(bool keepTouched)
+void SpeakerSetPage::EqPage::FaderSetBall::Refresh(bool keepTouched)
 {
     AssignFaders(m_band >= 0, keepTouched);
     RefreshCaptions();
 }
 
-bool Eq::FaderSetBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::EqPage::FaderSetBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE && IsVisible()) {
         if (argument != 0)
@@ -366,15 +367,16 @@ bool Eq::FaderSetBall::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 
 // ---- the page ----
 
-Eq::EqPage()
+SpeakerSetPage::EqPage::EqPage()
 {
     // Every EQ page starts the program's clipboard empty.
     GetClipboard() = Clipboard{};
 }
 
-Eq::~EqPage() = default;
+SpeakerSetPage::EqPage::~EqPage() = default;
 
-bool Eq::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool SpeakerSetPage::EqPage::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const UiRect& rect,
+                                        UiBall* parent)
 {
     m_set = std::clamp<int32_t>(set, 0, SETS - 1);
     m_base = SetBase(m_set);
@@ -430,7 +432,7 @@ bool Eq::CreatePage(int32_t id, int32_t set, int32_t tabX, int32_t tabY, const U
     return ok;
 }
 
-int32_t Eq::SelectedChannel()
+int32_t SpeakerSetPage::EqPage::SelectedChannel()
 {
     if (!m_device)
         return -1;
@@ -439,7 +441,7 @@ int32_t Eq::SelectedChannel()
     return value >= 0 && value < count ? value : -1;
 }
 
-void Eq::HideChannels()
+void SpeakerSetPage::EqPage::HideChannels()
 {
     for (Channel& channel : m_channels) {
         // A fader set that goes gives the faders back before another channel's takes them.
@@ -454,7 +456,7 @@ void Eq::HideChannels()
     }
 }
 
-void Eq::ShowChannel()
+void SpeakerSetPage::EqPage::ShowChannel()
 {
     const int32_t a = SelectedChannel();
     if (a == m_shown)
@@ -484,13 +486,13 @@ void Eq::ShowChannel()
         }
 }
 
-void Eq::UpdateMeter()
+void SpeakerSetPage::EqPage::UpdateMeter()
 {
     if (m_shown >= 0)
         m_meter.SetMeterId(0, static_cast<uint8_t>(METER_BASE + 8 * m_set + m_shown));
 }
 
-void Eq::CopyBands()
+void SpeakerSetPage::EqPage::CopyBands()
 {
     if (m_shown < 0)
         return;
@@ -499,7 +501,7 @@ void Eq::CopyBands()
     clip.filled = true;
 }
 
-void Eq::PasteBands()
+void SpeakerSetPage::EqPage::PasteBands()
 {
     const Clipboard& clip = GetClipboard();
     const int32_t c = SelectedChannel();
@@ -513,7 +515,7 @@ void Eq::PasteBands()
     task->ChangeParamBlock(OUT_TYPE, OUT_GROUP, first, first + BAND_VALUES - 1, clip.values.data());
 }
 
-bool Eq::Notify(UiNotify code, UiBall* sender, intptr_t argument)
+bool SpeakerSetPage::EqPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)
 {
     if (code == NOTIFY_PAGE_ACTIVE) {
         if (argument != 0) {

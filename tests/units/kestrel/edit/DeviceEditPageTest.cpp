@@ -89,27 +89,14 @@ protected:
     }
     int32_t Input(int32_t id) { return ball->GetParamValue(3, 0, id); }
     DeviceEditPage& Page() { return ball->GetEditPage(); }
-    // The first parameter field of `page` bound to input `id`.
-    static ParamField* FieldOf(UiBall* page, int32_t id)
+    // The first parameter field or button of `page` bound to input `id`.
+    template <class T>
+    static T* BoundTo(UiBall* page, int32_t id)
     {
-        if (auto* field = dynamic_cast<ParamField*>(page); field && field->GetParam() && field->GetParam()->GetId() == id)
-            return field;
-        for (size_t n = 0; n < page->GetChildCount(); ++n)
-            if (ParamField* found = FieldOf(page->GetChild(n), id))
-                return found;
-        return nullptr;
+        return FindOf<T>(page, [id](T& t) { return t.GetParam() && t.GetParam()->GetId() == id; });
     }
-
-    // The first parameter button of `page` bound to input `id`.
-    static ParamButton* ButtonOf(UiBall* page, int32_t id)
-    {
-        if (auto* button = dynamic_cast<ParamButton*>(page); button && button->GetParam() && button->GetParam()->GetId() == id)
-            return button;
-        for (size_t n = 0; n < page->GetChildCount(); ++n)
-            if (ParamButton* found = ButtonOf(page->GetChild(n), id))
-                return found;
-        return nullptr;
-    }
+    static ParamField* FieldOf(UiBall* page, int32_t id) { return BoundTo<ParamField>(page, id); }
+    static ParamButton* ButtonOf(UiBall* page, int32_t id) { return BoundTo<ParamButton>(page, id); }
     // Where `ball` lies in `within`'s coordinates.
     static UiRect PlaceIn(const UiBall& ball, const UiBall& within)
     {

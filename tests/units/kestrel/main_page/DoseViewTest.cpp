@@ -1,7 +1,7 @@
 #include "units/kestrel/main_page/DoseView.h"
 
 #include "tests/units/kestrel/main_page/KestrelMainFixture.h"
-#include "units/kestrel/main_page/KestrelMainMath.h"
+#include "units/kestrel/main_page/DoseReadouts.h"
 
 #include <gtest/gtest.h>
 
