@@ -12,6 +12,7 @@ class DeviceBaseBall;
 class DialogBall;
 class EventRKey;
 class EventWKey;
+class TimecodeSource;
 
 // What the device framework needs of the root ball and the host ball, which live above it: the
 // port table, the discovered devices, the host's single on-screen fader strip, the operator's
@@ -48,6 +49,9 @@ public:
     // The time-code automation's Read (its chase) or Write (its event recording) is switched on:
     // the device balls show their clock while either is.
     virtual bool IsAutomationReadOrWrite() = 0;
+    // The time code the automation follows, which the device balls' header clocks show; null when
+    // there is none (the clocks then read 0:00:00).
+    virtual TimecodeSource* GetTimecodeSource() { return nullptr; }
 
     // A new key on the event list's lock, taken for reading or writing; the caller deletes it to
     // release the lock. Null when no key could be made. Any thread.

@@ -117,6 +117,7 @@ bool CondorBall::Create(UiBall* parent)
     m_captionText.CreateText(140, 4, 110, 50, GetTypeName().c_str(), ThemeFont(CAPTION_FONT),
                              DT_CENTER | DT_VCENTER | DT_SINGLELINE, COLOR_TEXT, &m_caption);
     m_clock.Create(160, 35, 75, 25, &m_caption);
+    m_clock.SetSource(DeviceHost::Get() ? DeviceHost::Get()->GetTimecodeSource() : nullptr);
     m_clock.SetShowFrames(false);
 
     FaderField::CreateRow(this);

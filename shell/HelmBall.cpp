@@ -600,6 +600,11 @@ bool HelmBall::IsAutomationReadOrWrite()
     return m_autoTask->IsEnabled() || m_autoTask->IsRecording();
 }
 
+TimecodeSource* HelmBall::GetTimecodeSource()
+{
+    return &m_autoTask->GetClock();
+}
+
 void HelmBall::PostParamRefresh()
 {
     // A flag still raised has its wake on the way, and while the wake-up timer runs for the root

@@ -280,6 +280,7 @@ public:
     std::string ShortenPath(const std::string& path, int32_t width, const Font* font) override;
     bool IsAutomationRunning() override;
     bool IsAutomationReadOrWrite() override;
+    TimecodeSource* GetTimecodeSource() override;
     bool IsClipSticky() override { return m_settings.IsStickyClip(); }
     bool IsAutoLogSettingOn() override { return m_settings.IsAutoLogEnabled(); }
     std::string GetBankFolder() override { return GetNetworkBankPath(); }

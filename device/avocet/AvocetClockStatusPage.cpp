@@ -91,7 +91,7 @@ AvocetClockStatusPage::~AvocetClockStatusPage()
 bool AvocetClockStatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     m_device = FindDeviceBall(parent);
-    bool ok = AddPage(id, "Status", tabX, tabY, AvocetTabbedPage::CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
+    bool ok = AddPage(id, "Status", tabX, tabY, AvocetTabbedPage::TAB_STYLE, COLOR_FACE, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const int32_t w = Width() - 7;
     const PagePlace status[] = {kStatus[0], kStatus[1], kThird.Parameter(m_words.third), kStatus[2], kStatus[3]};

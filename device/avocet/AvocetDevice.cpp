@@ -3,6 +3,7 @@
 
 #include "comm/sync/FaderAssignment.h"
 #include "device/AlgoBall.h"
+#include "device/DeviceHost.h"
 #include "device/avocet/AvocetRoutingPage.h"
 #include "device/avocet/AvocetSyncTask.h"
 #include "device/avocet/AvocetUnitEnginePage.h"
@@ -27,13 +28,15 @@ bool AvocetDevice::CreateStatusBar(int32_t width, int32_t pageAreaHeight, int32_
     // The side columns of the engine and library pages end 2 pixels above the fader-group selector,
     // whose bottom is the page area's: the page area's bottom edge in the ball less the margin.
     m_editAreaHeight = PAGE_TOP + pageAreaHeight - EDIT_AREA_MARGIN;
-    bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_BACKGROUND, PanelBall::BORDER_BOTTOM, this);
+    // The header is a plain panel in the face colour, as the frames' and the other units' are.
+    bool ok = m_statusBar.Create(0, 0, width, STATUS_BAR_HEIGHT, COLOR_FACE, 0, this);
     UiTheme* theme = UiTheme::Current();
     ok = m_title.CreateText(TITLE_X, TITLE_Y, titleWidth, TITLE_HEIGHT, "",
                             theme ? theme->GetFont(UiTheme::FONT_BOLD_16) : nullptr, TEXT_CENTRED_LINE, COLOR_TEXT,
                             &m_statusBar) &&
          ok;
     ok = m_clock.Create(CLOCK_X, CLOCK_Y, CLOCK_WIDTH, CLOCK_HEIGHT, &m_statusBar) && ok;
+    m_clock.SetSource(DeviceHost::Get() ? DeviceHost::Get()->GetTimecodeSource() : nullptr);
     m_clock.SetShowFrames(false);
     return ok;
 }

@@ -31,10 +31,11 @@ AvocetIOPage::~AvocetIOPage()
     m_dither.reset();
 }
 
-bool AvocetIOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool AvocetIOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                              int32_t tabStyle)
 {
     auto* device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "I/O", tabX, tabY, tabStyle, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
     m_channels = device ? device->GetChannelCount() : 0;
     m_board = device ? device->GetParamValue(SYSTEM_TYPE, SYSTEM_GROUP, P_BOARD) : 0;
     const bool aes = m_board == Controls::BOARD_AES;

@@ -16,7 +16,8 @@ public:
     {
     }
     ~AvocetIOPage() override;
-    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                    int32_t tabStyle = TAB_STYLE);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
     int32_t GetBuiltChannels() const { return m_channels; }

@@ -260,9 +260,9 @@ std::span<FlipPageBall* const> Remote::SubPages()
     return {m_pages.data(), m_pageCount};
 }
 
-bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool Remote::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent, int32_t tabStyle)
 {
-    bool ok = CreateTabbed(id, "Remote", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "Remote", tabX, tabY, tabStyle, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
     const UiRect sub = SubPageRect();
     // The sub pages' ids and tabs follow their places in the column.
     int32_t k = m_rules.master ? 1 : 0;

@@ -103,7 +103,8 @@ public:
     explicit AvocetRemotePage(const char* family);
     explicit AvocetRemotePage(const Rules& rules);
     ~AvocetRemotePage() override;
-    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                    int32_t tabStyle = TAB_STYLE);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     void ShowSubPage(FlipPageBall* page);
 

@@ -2,9 +2,10 @@
 
 #include "ui/UiNotify.h"
 
-bool AvocetSetupPage::CreateContainer(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool AvocetSetupPage::CreateContainer(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                                      int32_t tabStyle)
 {
-    return CreateTabbed(id, "Setup", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
+    return CreateTabbed(id, "Setup", tabX, tabY, tabStyle, COLOR_FACE, COLOR_INSET, COLOR_INSET, rect, parent);
 }
 
 bool AvocetSetupPage::Notify(UiNotify code, UiBall* sender, intptr_t argument)

@@ -15,7 +15,8 @@ public:
     void ShowSubPage(FlipPageBall* page) { AvocetTabbedPage::ShowSubPage(page, m_pages); }
 
 protected:
-    bool CreateContainer(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool CreateContainer(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                         int32_t tabStyle = TAB_STYLE);
     // Creates `page` at place `place` of the column; the first page added is the version page.
     template <class Page>
     bool AddSubPage(Page& page, int32_t place)

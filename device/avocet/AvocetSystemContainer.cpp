@@ -29,9 +29,9 @@ AvocetSystemContainer::~AvocetSystemContainer()
 
 bool AvocetSystemContainer::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
-    ok = m_status->CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
-    ok = m_setup->CreatePage(ID_SETUP, TAB_X, TabY(3), SubPageRect(), this) && ok;
+    bool ok = CreateTabbed(id, "System", tabX, tabY, m_rules.tabStyle, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    ok = m_status->CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this, m_rules.tabStyle) && ok;
+    ok = m_setup->CreatePage(ID_SETUP, TAB_X, TabY(3), SubPageRect(), this, m_rules.tabStyle) && ok;
     m_setup->Tab().SetTabColor(m_rules.innerTabColor, UiTheme::NO_COLOR);
     ShowSubPage(m_status.get());
     return ok;
@@ -48,7 +48,7 @@ bool AvocetSystemContainer::MakeIOPage()
     const bool shown = m_io && m_io->IsVisible();
     m_io.reset();
     m_io = std::make_unique<AvocetIOPage>(m_rules.optionField, m_rules.io);
-    const bool ok = m_io->CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this);
+    const bool ok = m_io->CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this, m_rules.tabStyle);
     m_io->Tab().SetTabColor(m_rules.innerTabColor, UiTheme::NO_COLOR);
     if (shown)
         m_io->SetActive(true);
@@ -61,7 +61,7 @@ bool AvocetSystemContainer::MakeRemotePage()
     const bool shown = m_remote && m_remote->IsVisible();
     m_remote.reset();
     m_remote = std::make_unique<AvocetRemotePage>(m_rules.remote);
-    const bool ok = m_remote->CreatePage(ID_REMOTE, TAB_X, TabY(2), SubPageRect(), this);
+    const bool ok = m_remote->CreatePage(ID_REMOTE, TAB_X, TabY(2), SubPageRect(), this, m_rules.tabStyle);
     m_remote->Tab().SetTabColor(m_rules.innerTabColor, UiTheme::NO_COLOR);
     if (shown)
         m_remote->SetActive(true);

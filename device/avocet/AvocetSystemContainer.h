@@ -29,6 +29,8 @@ public:
         // The outline colour of the I/O, remote and setup tabs (their faces, as every tab's here,
         // take the face colour).
         int32_t innerTabColor = COLOR_INSET;
+        // The skin of this page's tab and of its sub pages' tabs.
+        int32_t tabStyle = TAB_STYLE;
     };
 
     explicit AvocetSystemContainer(const Rules& rules);

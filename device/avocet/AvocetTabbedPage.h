@@ -16,7 +16,9 @@ public:
     static constexpr int32_t TAB_X = 4;
     static constexpr int32_t TAB_Y = 8;
     static constexpr int32_t TAB_STEP = 56;
-    static constexpr int32_t CONTAINER_TAB_STYLE = SKIN_SMALL;
+    // The tabs of a unit's system pages and their containers take the normal button skin; a family
+    // whose containers take another gives it to them (the Heron's small keys).
+    static constexpr int32_t TAB_STYLE = SKIN_NORMAL;
     static constexpr int32_t LEAF_TAB_STYLE = SKIN_NORMAL;
     static constexpr int32_t EXPLICIT_COLOR = 999;   // a button draws the colour given with it
 

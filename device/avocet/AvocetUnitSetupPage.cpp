@@ -8,9 +8,10 @@ AvocetUnitSetupPage::AvocetUnitSetupPage(const AvocetVersionPage::Words& version
 
 AvocetUnitSetupPage::~AvocetUnitSetupPage() = default;
 
-bool AvocetUnitSetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool AvocetUnitSetupPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                                     int32_t tabStyle)
 {
-    bool ok = CreateContainer(id, tabX, tabY, rect, parent);
+    bool ok = CreateContainer(id, tabX, tabY, rect, parent, tabStyle);
     ok = AddSubPage(m_version, ID_VERSION - FIRST_ID) && ok;
     ok = AddSubPage(m_net, ID_NET - FIRST_ID) && ok;
     ok = AddSubPage(m_update, ID_UPDATE - FIRST_ID) && ok;

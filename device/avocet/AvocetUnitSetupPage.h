@@ -16,7 +16,8 @@ public:
     AvocetUnitSetupPage(const AvocetVersionPage::Words& version, const AvocetNetPage::Rules& net,
                         const AvocetUpdatePage::Rules& update, int32_t labelFirst);
     ~AvocetUnitSetupPage() override;
-    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                    int32_t tabStyle = TAB_STYLE);
     // The labels laid out again for the device's channel count.
     void ResetLabelsLayout() { m_labels.Relayout(); }
 

@@ -42,10 +42,11 @@ AvocetUnitStatusPage::~AvocetUnitStatusPage()
     m_clockLink.Unbind();
 }
 
-bool AvocetUnitStatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
+bool AvocetUnitStatusPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                                      int32_t tabStyle)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "Status", tabX, tabY, AvocetTabbedPage::CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
+    bool ok = AddPage(id, "Status", tabX, tabY, tabStyle, COLOR_FACE, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     ok = BuildPanel(this, system, P::kStatusPanel, &m_statusPanel) && ok;
     ok = BuildPanel(this, system, P::kTemperaturePanel) && ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/avocet/AvocetSystemPlaces.h"
+#include "device/avocet/AvocetTabbedPage.h"
 #include "device/params/ParamLink.h"
 #include "ui/widgets/FlipPageBall.h"
 #include "ui/widgets/PanelBall.h"
@@ -21,7 +22,8 @@ public:
     explicit AvocetUnitStatusPage(int32_t frameIdAbove,
                                   const avocet_places::IoNumbering& io = avocet_places::FOUR_ENGINE_IO);
     ~AvocetUnitStatusPage() override;
-    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent);
+    bool CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent,
+                    int32_t tabStyle = AvocetTabbedPage::TAB_STYLE);
     bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
     void UpdateIndicators();
     int32_t GetBoard() const { return m_board; }

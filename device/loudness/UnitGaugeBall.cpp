@@ -147,13 +147,21 @@ bool UnitGaugeBall::DescrViewField::Notify(UiNotify code, UiBall* sender, intptr
     return GaugeBase::DescrViewField::Notify(code, sender, argument);
 }
 
+const UnitGaugeBall::Family* UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::FamilyOf()
+{
+    if (m_family)
+        return m_family;
+    UnitGaugeBall* editor = EditorOf(this);
+    return editor ? &editor->GetFamily() : nullptr;
+}
+
 bool UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify code, UiBall* sender,
                                                                         intptr_t argument)
 {
     if (code == NOTIFY_DEVICE_DATA) {
-        UnitGaugeBall* editor = EditorOf(this);
+        const Family* family = FamilyOf();
         m_feed.Feed(*this, m_device, m_module, UnitDescriptorFeed::MeterOfSelection(GetDisplayMode()),
-                    editor && editor->GetFamily().ownStates);
+                    family && family->ownStates);
         return true;
     }
     if ((code == NOTIFY_PAGE_ACTIVE && argument) || (code == NOTIFY_PARAM_CHANGED && sender == this))
@@ -164,14 +172,14 @@ bool UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::Notify(UiNotify code
 void UnitGaugeBall::RadarMeterPage::LongtermDescrViewPanel::UpdateTargetLevel()
 {
     GaugeBase::LongtermDescrViewPanel::UpdateTargetLevel();
-    UnitGaugeBall* editor = EditorOf(this);
+    const Family* family = FamilyOf();
     // The selection as the kit counts it; a value outside the table is "Off".
-    const int32_t selection = SelectionOfValue(m_displayMode, editor && editor->GetFamily().offFirst);
+    const int32_t selection = SelectionOfValue(m_displayMode, family && family->offFirst);
     if (selection != m_displayMode) {
         m_displayMode = selection;
         ComputeTarget(selection != SELECT_RANGE && selection != SELECT_OFF);
     }
-    if (!editor || !editor->GetFamily().offKeepsMeter)
+    if (!family || !family->offKeepsMeter)
         return;
     // "Off" goes on showing what the read-out showed before (its target is the one of "Off").
     if (m_displayMode == SELECT_OFF && m_kept >= 0)

@@ -26,6 +26,7 @@
 // UI thread only.
 class UnitGaugeBall : public GaugeBase::AlgoGaugeBaseBall {
 public:
+    struct Family;
     static constexpr int PAGES = 4;
     static constexpr int32_t TAB_MAIN = 1000, TAB_SETUP = 1001, TAB_STATS = 1002, TAB_RADAR = 1003;
     static constexpr int ENGINES = 4;
@@ -107,10 +108,17 @@ public:
             bool Notify(UiNotify code, UiBall* sender, intptr_t argument) override;
 
             void UpdateTargetLevel() override;
+            // The family whose rules the read-out follows where its editor is none of the units'
+            // loudness editors (a meter shown outside its editor); not owned.
+            void SetFamily(const Family* family) { m_family = family; }
 
         private:
+            // The given family, else the editor's; null when there is neither.
+            const Family* FamilyOf();
+
             GaugeBase::UnitDescriptorFeed m_feed;
             int32_t m_kept = -1;   // the selection "Off" keeps showing (families that keep it)
+            const Family* m_family = nullptr;
         };
 
         RadarMeterPage() : ReadoutRadarPage(m_view, m_readouts[0], m_readouts[1]) {}

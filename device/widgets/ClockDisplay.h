@@ -22,6 +22,7 @@ public:
 
     bool Create(int32_t x, int32_t y, int32_t width, int32_t height, UiBall* parent);
     void SetSource(TimecodeSource* source);   // not owned; null: shows 0:00:00 00
+    TimecodeSource* GetSource() const { return m_source; }
     void SetShowFrames(bool on);
     void Refresh();
 

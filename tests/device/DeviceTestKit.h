@@ -9,6 +9,7 @@
 #include "device/events/EventRKey.h"
 #include "device/events/EventWKey.h"
 #include "device/events/RecallEvent.h"
+#include "device/events/TimecodeSource.h"
 #include "device/params/Param.h"
 #include "device/params/ParamDef.h"
 #include "device/params/ParamGroupBase.h"
@@ -69,6 +70,7 @@ public:
     bool IsControllerMode() override { return controller; }
     bool IsAutomationRunning() override { return automationRunning; }
     bool IsAutomationReadOrWrite() override { return automationRead || automationWrite; }
+    TimecodeSource* GetTimecodeSource() override { return &timecode; }
     EventRKey* GetEventRKey() override { return events.GetEventRKey(); }
     EventWKey* GetEventWKey() override { return events.GetEventWKey(); }
     bool IsAntiAliasEnabled() override { return antiAlias; }
@@ -192,6 +194,7 @@ public:
     bool automationRunning = false;
     bool automationRead = false;    // the automation's chase
     bool automationWrite = false;   // its event recording
+    TimecodeSource timecode;         // the automation's time code
     int detects = 0;
     std::vector<int32_t> removedSlots;
     EventList events;
@@ -428,6 +431,7 @@ protected:
         KitTest::TearDown();
     }
 
+public:
     // The colour of canvas pixel (x, y) as it would be stored for `color`.
     static bool PixelIs(const ImageView& canvas, int32_t x, int32_t y, UiColor color)
     {
@@ -439,6 +443,7 @@ protected:
         return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
     }
 
+protected:
     FakeDeviceHost deviceHost;
     std::unique_ptr<TestDevice> device;
 };

@@ -325,9 +325,10 @@ TEST_F(CondorBallTest, PageButtonsSwitchPagesAndTheSelectedEngine)
 }
 
 // The engine tabs use the normal button skin; the caption's clock shows while the automation's
-// Read or Write is on, and only then.
+// Read or Write is on, and only then, and reads the automation's time code.
 TEST_F(CondorBallTest, EngineTabsAndTheClockWhileReadOrWriteIsOn)
 {
+    host.timecode.Feed(Timecode::Make(10, 20, 30, 0), 1000);
     CondorBall& frame = Make(DEVICE_CONDOR);
     for (int32_t e = 0; e < frame.GetEngineCount(); ++e) {
         SCOPED_TRACE(e);
@@ -335,6 +336,7 @@ TEST_F(CondorBallTest, EngineTabsAndTheClockWhileReadOrWriteIsOn)
         EXPECT_EQ(frame.GetEnginePage(e)->Tab().Style(), SKIN_NORMAL);
     }
     devtest::CheckClockShowsWhileReadOrWrite(host, frame, frame.GetClock());
+    EXPECT_EQ(frame.GetClock().Text(), "10:20:30");
 }
 
 TEST_F(CondorBallTest, ALongNameIsShortenedInTheSmallestFont)

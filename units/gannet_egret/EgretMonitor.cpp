@@ -10,6 +10,7 @@
 #include "ui/UiText.h"
 #include "ui/UiTheme.h"
 #include "ui/UiTickDemand.h"
+#include "ui/widgets/WidgetPaint.h"
 #include "units/gannet_egret/EgretFamily.h"
 #include "units/gannet_egret/EgretSyncTask.h"
 #include "units/sysex_common/SysExUnitBall.h"
@@ -20,8 +21,12 @@ using G = ParamGroupEgret;
 constexpr int MONITOR_USER = 0;
 constexpr uint8_t LEVEL_KIND = 0;
 constexpr int32_t LOG_ENGINE = 0;
+// The log box, (0, 5) to (45, 20). "Log" starts 1 pixel inside it and 5 more to the right; the
+// lamp's reference point lies 25 pixels right of and 1 pixel above that, the lamp itself 3 pixels
+// further in, where it shows dim while off and lit over the dim one, its glare at the reference.
 const UiRect kLogBox(0, 5, 45, 20);
-constexpr int32_t LAMP_X = 28, LAMP_SIZE = 9;
+constexpr int32_t TEXT_X = 1 + 5, TEXT_Y = 1;
+constexpr int32_t LAMP_X = TEXT_X + 25 + 3, LAMP_Y = TEXT_Y - 1 + 3;
 constexpr int32_t LAMP_DIM = 32;
 
 // The clock box: the source by Clock Select, then by the input source.
@@ -103,11 +108,13 @@ void EgretMonitor::DrawLogBox(int32_t x, int32_t y, ImageView& canvas)
     UiFillRect(x, y, canvas, &kLogBox, theme->Color(COLOR_BACKGROUND), 255);
     const UiRect inner(kLogBox.left + 1, kLogBox.top + 1, kLogBox.right - 1, kLogBox.bottom - 1);
     UiFillRect(x, y, canvas, &inner, theme->Color(COLOR_INSET), 255);
-    UiDrawText(x, y, canvas, "Log", UiRect(inner.left + 5, inner.top, inner.right, inner.bottom), TEXT_LEFT_LINE,
+    UiDrawText(x, y, canvas, "Log",
+               UiRect(kLogBox.left + TEXT_X, kLogBox.top + TEXT_Y, inner.right, inner.bottom), TEXT_TOP_LEFT,
                theme->Color(COLOR_TEXT), theme->GetFont(UiTheme::FONT_BOLD_9), 255);
-    const int32_t top = kLogBox.top + (kLogBox.Height() - LAMP_SIZE) / 2;
-    const UiRect lamp(kLogBox.left + LAMP_X, top, kLogBox.left + LAMP_X + LAMP_SIZE, top + LAMP_SIZE);
-    UiFillRect(x, y, canvas, &lamp, UiColor{0}, LAMP_DIM);   // the dim lamp: black at low opacity
+    ImageBuffer& lampImage = theme->GetSkin(SKIN_LAMP).mask;
+    const int32_t lampX = kLogBox.left + LAMP_X, lampY = kLogBox.top + LAMP_Y;
+    KitDrawTinted(lampImage, UiColor{0}, x, y, canvas, lampX, lampY, LAMP_DIM);   // the lamp off
+    const UiRect lamp(lampX, lampY, lampX + lampImage.Width(), lampY + lampImage.Height());
     if (AvocetUnitMonitor::PaintsWhole(x, y, canvas, lamp)) {
         const int32_t slot = m_device->GetSlotIndex();
         const bool chosen[2] = {host->IsAutoLogEngineChosen(slot, LOG_ENGINE), false};
@@ -121,7 +128,7 @@ void EgretMonitor::DrawLogBox(int32_t x, int32_t y, ImageView& canvas)
         m_lampLit = shown && lit;
     }
     if (m_lampLit)
-        UiFillRect(x, y, canvas, &lamp, m_lampColor, 255);
+        KitDrawLitLamp(*theme, m_lampColor, x, y, canvas, lampX, lampY);
 }
 
 bool EgretMonitor::Tick(uint32_t count, uint32_t now)

@@ -13,15 +13,20 @@ constexpr int32_t FRAME_ID_FEATURES = 3;   // the frame identification exists ab
 
 // The first DSP's version and build, then the second's, as the unit's parameter names pair them;
 // the bypass-option field shows in the advanced panels. The update page lists the archives' whole
-// file names without regard to case.
-const AvocetSystemContainer::Rules HeronSystemPage::kRules = {
-    {"Heron", 40, 40, {{2006, 2007}, {2008, 2009}}, false}, {.folderChars = 1000,
-     .unitArchiveChecks = true,
-     .ownMismatchText = false,
-     .syslogDoneSymbol = false,
-     .caseBlindList = true,
-     .listExtensions = true}, FRAME_ID_FEATURES, true,
-    avocet_places::FOUR_ENGINE_IO, AvocetRemotePage::FourEngineRules("Heron")};
+// file names without regard to case. "System" and its status, I/O, remote and setup pages have the
+// small keys as their tabs.
+const AvocetSystemContainer::Rules HeronSystemPage::kRules = [] {
+    AvocetSystemContainer::Rules rules = {
+        {"Heron", 40, 40, {{2006, 2007}, {2008, 2009}}, false}, {.folderChars = 1000,
+         .unitArchiveChecks = true,
+         .ownMismatchText = false,
+         .syslogDoneSymbol = false,
+         .caseBlindList = true,
+         .listExtensions = true}, FRAME_ID_FEATURES, true,
+        avocet_places::FOUR_ENGINE_IO, AvocetRemotePage::FourEngineRules("Heron")};
+    rules.tabStyle = SKIN_SMALL;
+    return rules;
+}();
 
 // ---- the unit page ------------------------------------------------------------------------------
 

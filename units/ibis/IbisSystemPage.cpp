@@ -111,7 +111,7 @@ bool IbisSystemPage::IOPage::AESPage::CreatePage(int32_t id, int32_t tabX, int32
                                                  UiBall* parent)
 {
     m_device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "Clock", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
+    bool ok = AddPage(id, "Clock", tabX, tabY, TAB_STYLE, COLOR_FACE, rect, parent);
     ParamGroupBase* system = SystemGroupOf(m_device);
     const int32_t w = Width() - 7;
     PanelBall* upper = nullptr;
@@ -175,7 +175,7 @@ bool IbisSystemPage::IOPage::AESPage::Notify(UiNotify code, UiBall* sender, intp
 
 bool IbisSystemPage::IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "I/O", tabX, tabY, TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     auto* device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
     m_channels = device ? device->GetChannelCount() : 0;
@@ -217,7 +217,7 @@ IbisSystemPage::SystemPage::~SystemPage()
 bool IbisSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
     m_device = dynamic_cast<IbisBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "System", tabX, tabY, TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     ok = m_status.CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_io.CreatePage(ID_IO, TAB_X, TabY(1), SubPageRect(), this) && ok;

@@ -65,6 +65,7 @@ bool SysExUnitBall::CreateFrame(UiBall* root, const FamilyRecord& family, std::u
                                &m_header) &&
          ok;
     ok = m_clock.Create(CLOCK_X, CLOCK_Y, CLOCK_WIDTH, CLOCK_HEIGHT, &m_header) && ok;
+    m_clock.SetSource(DeviceHost::Get() ? DeviceHost::Get()->GetTimecodeSource() : nullptr);
     m_clock.SetShowFrames(false);
     return ok;
 }

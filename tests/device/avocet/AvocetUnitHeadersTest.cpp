@@ -1,6 +1,6 @@
 // The header and the fader-group selector of the five unit families' device balls, on the real
 // balls: where the name and the clock lie, when the clock shows, and that the selector's bottom is
-// the page area's, lying over the pages.
+// the page area's, lying over the pages; and the skin of the system pages' tabs.
 #include "device/avocet/AvocetUnitBall.h"
 #include "tests/device/DeviceTestKit.h"
 #include "tests/device/avocet/UnitBallFixture.h"
@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace AvocetUnitHeadersTestLocal {
 
@@ -28,10 +30,11 @@ struct Family {
     std::function<std::unique_ptr<AvocetUnitBall>(UiBall&)> make;
     int32_t titleWidth;
     const char* render;   // the header's reference render; null: none
+    int32_t systemTabStyle = SKIN_NORMAL;   // "System" and the status and setup pages under it
 };
 
 template <class Ball>
-Family Of(const char* name, const char* slot, int32_t titleWidth, const char* render)
+Family Of(const char* name, const char* slot, int32_t titleWidth, const char* render, int32_t systemTabStyle = SKIN_NORMAL)
 {
     return Family{name,
                   [slot](UiBall& root) -> std::unique_ptr<AvocetUnitBall> {
@@ -39,11 +42,11 @@ Family Of(const char* name, const char* slot, int32_t titleWidth, const char* re
                       EXPECT_TRUE(ball->Create(&root));
                       return ball;
                   },
-                  titleWidth, render};
+                  titleWidth, render, systemTabStyle};
 }
 
 const Family kFamilies[] = {
-    Of<HeronBall>("Heron", "0001_Heron_1", AvocetDevice::TITLE_WIDTH, nullptr),
+    Of<HeronBall>("Heron", "0001_Heron_1", AvocetDevice::TITLE_WIDTH, nullptr, SKIN_SMALL),
     Of<PloverBall>("Plover", "0001_Plover_1", AvocetDevice::TITLE_WIDTH, nullptr),
     Of<IbisBall>("Ibis", "0001_Ibis_1", 175, nullptr),   // the Ibis's title box is wider
     Of<KestrelBall>("Kestrel", "0001_Kestrel_1", AvocetDevice::TITLE_WIDTH, "kestrel_header"),
@@ -80,6 +83,21 @@ TEST_F(AvocetUnitHeadersTest, TheNameAndTheClockLieWhereTheHeaderPutsThem)
         EXPECT_EQ(ball->GetTitle().GetRect(), UiRect(140, 4, 140 + family.titleWidth, 54));
         EXPECT_EQ(ball->GetClock().GetParent(), &ball->GetStatusBar());
         EXPECT_EQ(ball->GetClock().GetRect(), UiRect(160, 35, 235, 60));
+    }
+}
+
+// The header is a plain panel of the face colour, and its clock reads the automation's time code
+// (here stopped at 10:20:30).
+TEST_F(AvocetUnitHeadersTest, TheHeaderIsAFacePanelWhoseClockReadsTheHostsTimeCode)
+{
+    deviceHost.timecode.Feed(Timecode::Make(10, 20, 30, 0), 1000);
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.name);
+        Open(family);
+        EXPECT_EQ(ball->GetStatusBar().ColorIndex(), COLOR_FACE);
+        EXPECT_EQ(ball->GetStatusBar().Borders(), 0u);
+        ball->GetClock().Refresh();
+        EXPECT_EQ(ball->GetClock().Text(), "10:20:30");
     }
 }
 
@@ -130,6 +148,34 @@ TEST_F(AvocetUnitHeadersTest, TheKestrelsFirstMeterPageLeavesTheSelectorInSight)
             differing += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
         }
     EXPECT_GT(differing, r.Width() * r.Height() / 2) << "the page covers the selector";
+}
+
+// The tabs of "System" and of its status and setup pages (under the unit's system page, tab 1001) take
+// the family's skin: the Heron's small keys, the normal buttons on the others.
+TEST_F(AvocetUnitHeadersTest, TheSystemPagesTabsTakeTheFamilysSkin)
+{
+    constexpr int32_t SYSTEM_PAGE = 1001;
+    const std::function<void(UiBall&, std::map<std::string, int32_t>&)> collect =
+        [&collect](UiBall& ball, std::map<std::string, int32_t>& styles) {
+            for (size_t i = 0; i < ball.GetChildCount(); ++i) {
+                UiBall* child = ball.GetChild(i);
+                if (auto* page = dynamic_cast<FlipPageBall*>(child))
+                    styles.emplace(page->Tab().Text(0), page->Tab().Style());
+                collect(*child, styles);
+            }
+        };
+    for (const Family& family : kFamilies) {
+        SCOPED_TRACE(family.name);
+        Open(family);
+        std::map<std::string, int32_t> styles;
+        for (size_t i = 0; i < ball->GetChildCount(); ++i)
+            if (auto* page = dynamic_cast<FlipPageBall*>(ball->GetChild(i)); page && page->Tab().GetId() == SYSTEM_PAGE)
+                collect(*page, styles);
+        for (const char* tab : {"System", "Status", "Setup"}) {
+            ASSERT_EQ(styles.count(tab), 1u) << tab;
+            EXPECT_EQ(styles[tab], family.systemTabStyle) << tab;
+        }
+    }
 }
 
 // The clock shows while the automation's Read or Write is on, and only then.

@@ -52,10 +52,14 @@ protected:
     UiBall overview;
 };
 
-// The header's clock shows while the automation's Read or Write is on, and only then.
+// The header's clock shows while the automation's Read or Write is on, and only then, and reads
+// the automation's time code.
 TEST_F(EgretBallTest, TheClockShowsWhileReadOrWriteIsOn)
 {
     CheckClockShowsWhileReadOrWrite(deviceHost, *ball, ball->GetClock());
+    deviceHost.timecode.Feed(Timecode::Make(10, 20, 30, 0), 1000);
+    ball->GetClock().Refresh();
+    EXPECT_EQ(ball->GetClock().Text(), "10:20:30");
 }
 
 TEST_F(EgretBallTest, TheFamilyTableOpensAnEgretBall)
@@ -148,6 +152,32 @@ TEST_F(EgretBallTest, TheMonitorsLogLampFollowsTheRetrievalAndThereIsNoOverloadL
     deviceHost.autoLogState = 2;
     Render(*monitor);
     EXPECT_FALSE(monitor->IsLogLampLit()) << "another engine's retrieval";
+}
+
+// "Log" starts 1 pixel inside the box (0, 5)-(45, 20) and 5 more to the right; the lamp (7 by 7)
+// lies at (34, 8), right of the text: dim while no state lights it, lit over the dim one in the
+// state's colour, its glare around it; left of the glare the box stays its own colour.
+TEST_F(EgretBallTest, TheLogLampLightsOverItsDimLampRightOfTheText)
+{
+    EgretMonitor* monitor = RetrievingMonitor();
+    ASSERT_NE(monitor, nullptr);
+    deviceHost.autoLogging = true;
+    const UiColor inset = theme.Color(COLOR_INSET);
+    const struct { int32_t state; bool lit; UiColor color; } cases[] = {
+        {2, true, 0xFF6450}, {1, true, 0x2BDC5C}, {3, true, 0x2828FF}, {0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        deviceHost.autoLogState = c.state;
+        monitor->Invalidate();
+        const ImageView shown = Render(*monitor);
+        ASSERT_EQ(monitor->IsLogLampLit(), c.lit);
+        if (c.lit)
+            EXPECT_TRUE(DeviceWidgetTest::PixelIs(shown, 37, 11, c.color)) << "the lit lamp's middle";
+        else
+            EXPECT_FALSE(DeviceWidgetTest::PixelIs(shown, 37, 11, inset)) << "the dim lamp is missing";
+        EXPECT_TRUE(DeviceWidgetTest::PixelIs(shown, 30, 17, inset)) << "something lies left of the glare";
+    }
 }
 
 // The strip is often drawn clipped to a meter. Such a draw must not take up the retrieval's end:

@@ -233,16 +233,20 @@ TEST_F(KestrelBallTest, AMeterPageShownWithoutAGroupForItsEditorStaysAsItWas)
 }
 
 // The meter page's fader button works on the selected engine's editor: none while the first
-// meter's page shows with engine 0 selected.
+// meter's page shows with engine 0 selected, which is the only time the fader-group selector lies
+// over the button; the "M2" tab takes the selector away, so the second meter's button is free.
 TEST_F(KestrelBallTest, FaderButtonOfAMeterPageWorksOnTheSelectedEditor)
 {
     Bind(3);
     ASSERT_TRUE(ball->IsPageShown(KestrelBall::M1_PAGE_ID));
     KestrelEnginePage& m1 = ball->GetMeterPage(2);
+    EXPECT_TRUE(ball->GetFaderSelector().IsVisible());
     m1.Notify(NOTIFY_ACTIVATED, &m1.GetButton(), 0);
     EXPECT_FALSE(m1.GetButton().IsSelected());
-    ball->ShowPage(KestrelBall::M2_PAGE_ID);
     KestrelEnginePage& m2 = ball->GetMeterPage(3);
+    ball->Notify(NOTIFY_ACTIVATED, &m2.Tab(), 0);
+    ASSERT_TRUE(ball->IsPageShown(KestrelBall::M2_PAGE_ID));
+    EXPECT_FALSE(ball->GetFaderSelector().IsVisible());
     m2.Notify(NOTIFY_ACTIVATED, &m2.GetButton(), 0);
     EXPECT_TRUE(m2.GetButton().IsSelected());
     m2.Notify(NOTIFY_ACTIVATED, &m2.GetButton(), 0);

@@ -94,7 +94,7 @@ bool KestrelSystemPage::PrefsPage::CreatePage(int32_t id, int32_t tabX, int32_t 
                                               UiBall* parent)
 {
     DeviceBaseBall* device = FindDeviceBall(parent);
-    bool ok = AddPage(id, "Prefs", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
+    bool ok = AddPage(id, "Prefs", tabX, tabY, TAB_STYLE, COLOR_FACE, rect, parent);
     ParamGroupBase* system = device ? device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const int32_t left = Width() - LEFT_PANEL_LESS;
     const int32_t right = -RIGHT_PANEL_WIDTH;
@@ -132,7 +132,7 @@ bool KestrelSystemPage::SystemPage::CreatePage(int32_t id, int32_t tabX, int32_t
                                                UiBall* parent)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = CreateTabbed(id, "System", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "System", tabX, tabY, TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     ok = m_status.CreatePage(ID_STATUS, TAB_X, TabY(0), SubPageRect(), this) && ok;
     ok = m_setup.CreatePage(ID_SETUP, TAB_X, TabY(2), SubPageRect(), this) && ok;

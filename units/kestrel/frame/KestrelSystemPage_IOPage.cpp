@@ -185,7 +185,7 @@ bool KestrelSystemPage::IOPage::AESPage::CreatePage(int32_t id, int32_t tabX, in
                                                     UiBall* parent)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "Clock", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
+    bool ok = AddPage(id, "Clock", tabX, tabY, TAB_STYLE, COLOR_FACE, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const int32_t w = Width() - 7;
     PanelBall* upper = nullptr;
@@ -353,7 +353,7 @@ bool KestrelSystemPage::IOPage::SDIPage::CreatePage(int32_t id, int32_t tabX, in
                                                     UiBall* parent)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "SDI", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_INSET, rect, parent);
+    bool ok = AddPage(id, "SDI", tabX, tabY, TAB_STYLE, COLOR_INSET, rect, parent);
     ParamGroupBase* system = m_device ? m_device->GetParamGroup(SYSTEM_TYPE, SYSTEM_GROUP) : nullptr;
     const int32_t w = Width() - 7;
     PanelBall* upper = nullptr;
@@ -501,7 +501,7 @@ bool KestrelSystemPage::IOPage::MADIPage::CreatePage(int32_t id, int32_t tabX, i
                                                      UiBall* parent)
 {
     m_device = dynamic_cast<AvocetUnitBall*>(FindDeviceBall(parent));
-    bool ok = AddPage(id, "MADI", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, rect, parent);
+    bool ok = AddPage(id, "MADI", tabX, tabY, TAB_STYLE, COLOR_FACE, rect, parent);
     ParamGroupBase* router = m_device ? m_device->GetParamGroup(ROUTER_TYPE, ROUTER_GROUP) : nullptr;
     // Only the AES board's rows hold the MADI card's counts: an SDI unit shows no count.
     const auto* system = m_device ? dynamic_cast<KestrelParamGroupSysGlobal*>(
@@ -683,7 +683,7 @@ KestrelSystemPage::IOPage::~IOPage()
 
 bool KestrelSystemPage::IOPage::CreatePage(int32_t id, int32_t tabX, int32_t tabY, const UiRect& rect, UiBall* parent)
 {
-    bool ok = CreateTabbed(id, "I/O", tabX, tabY, CONTAINER_TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
+    bool ok = CreateTabbed(id, "I/O", tabX, tabY, TAB_STYLE, COLOR_FACE, COLOR_BACKGROUND, COLOR_INSET, rect, parent);
     Tab().SetTabColor(COLOR_INSET, UiTheme::NO_COLOR);
     DeviceBaseBall* device = FindDeviceBall(parent);
     if (SystemWord(device, P_BOARD) != 0) {

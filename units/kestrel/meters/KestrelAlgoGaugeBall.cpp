@@ -60,6 +60,11 @@ KestrelAlgoGaugeBall* EditorOf(UiBall* ball)
 
 }  // namespace
 
+const UnitGaugeBall::Family& KestrelAlgoGaugeBall::MeterFamily()
+{
+    return kKestrel;
+}
+
 GaugeIdMap KestrelAlgoGaugeBall::KestrelMapOf(int engine)
 {
     const bool m2 = engine != G::ENGINE_M1;

@@ -26,6 +26,9 @@ public:
 
     // The role map of M1 (engine 2) or M2 (engine 3).
     static GaugeBase::GaugeIdMap KestrelMapOf(int engine);
+    // What the Kestrel's meters differ in from the other units' (descriptor selections count "Off"
+    // first, the measurement state's own number picks a read-out's display, ...).
+    static const Family& MeterFamily();
     // Which true-peak part shows: the "True-Peak Input" section, the Front/Side/Back section (with
     // its "dBTP" label and lines). M1 names no Audio Format and shows the input section.
     struct TruePeakShown {

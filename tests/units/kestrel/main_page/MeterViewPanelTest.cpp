@@ -2,7 +2,9 @@
 
 #include "device/DeviceHost.h"
 #include "device/meters/MeterStrip.h"
+#include "tests/device/loudness/GaugeRenderCheck.h"
 #include "tests/units/kestrel/main_page/KestrelMainFixture.h"
+#include "ui/ImageView.h"
 #include "ui/UiNotify.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,62 @@ TEST_F(MeterViewPanelTest, TheRadarShowsThePeakLampAtTheTopRight)
     EXPECT_EQ(radar.PeakCaption().GetRect().left, w - 35);
     EXPECT_EQ(radar.PeakCaption().GetRect().top, 5);
     EXPECT_EQ(radar.TimeText().GetRect(), UiRect(w - 95, 230, w - 5, 250));
+}
+
+// At the radar's bottom right the read-out of Descriptor 1 ("Left Descriptor"), captioned
+// "Sliding 10 sec" until the view is first shown; then the caption names what the descriptor shows.
+TEST_F(MeterViewPanelTest, TheRadarsReadOutIsCaptionedByItsDescriptor)
+{
+    KestrelRadarView& radar = Editor().Radar();
+    const int32_t w = radar.Width(), h = radar.Height();
+    EXPECT_EQ(radar.Readout().GetParent(), &radar);
+    EXPECT_EQ(radar.Readout().GetRect(), UiRect(w - 145, h - 42, w, h + 3));
+    EXPECT_EQ(radar.ReadoutCaption().GetRect(), UiRect(0, 0, 140, 14));
+    EXPECT_EQ(radar.ReadoutCaption().Text(), "Sliding 10 sec");
+    Gauge(412, 3);   // Sliding Loudness "15 sec"
+    Gauge(413, 4);   // Loudness Max "10 sec"
+    const struct { int32_t descriptor; const char* caption; } cases[] = {
+        {3, "Sliding 15 sec"}, {1, "Range LU"}, {2, "Prog. Loudn."}, {4, "Max 10 sec"}, {0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        Gauge(409, c.descriptor);
+        EXPECT_EQ(radar.ReadoutCaption().Text(), c.caption);
+    }
+    Gauge(409, 3);
+    Gauge(412, 2);
+    EXPECT_EQ(radar.ReadoutCaption().Text(), "Sliding 10 sec") << "the integration time changed";
+}
+
+// The read-out shows the meter its descriptor names, relative to the reference when the unit-wide
+// unit is LU; the sliding loudness and the range read meters 14 and 12 of M1's module.
+TEST_F(MeterViewPanelTest, TheRadarsReadOutShowsTheMeterItsDescriptorNames)
+{
+    Show();
+    Gauge(401, -46);   // LU Reference -23.0
+    Meter(5, 18, 2);
+    Meter(5, 19, 1);
+    Meter(5, 14, -225);
+    Meter(5, 12, 64);
+    Meter(5, 11, -180);
+    const struct { int32_t descriptor, unit; const char* text; } cases[] = {
+        {3, 0, "-22.5"}, {3, 1, "+0.5"}, {1, 0, "6.4"}, {4, 1, "+5.0"}, {0, 0, " "},
+    };
+    KestrelRadarView& radar = Editor().Radar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.descriptor) + "/" + std::to_string(c.unit));
+        Set(Task::PRESET_OUT, 689, c.unit);
+        Gauge(409, c.descriptor);
+        Tick();
+        EXPECT_EQ(radar.Readout().Text(), c.text);
+    }
+    Gauge(409, 3);
+    Set(Task::PRESET_OUT, 689, 0);
+    Tick();
+    ImageView shot;   // the read-out clears its whole rectangle itself
+    shot.Create(false, radar.Readout().Width(), radar.Readout().Height(), false);
+    radar.Readout().Draw(0, 0, shot);
+    gaugetest::CheckRender(shot, "kestrel_main_sliding_readout", "tests/units/kestrel/renders");
 }
 
 // "Page" "2" shows the statistics and channel labels in the input strip; "Page" "1" the radar and
