@@ -107,6 +107,9 @@ bool HvcomService::servConnect()
         closeSocket(true);
         return false;
     }
+    // The link paces its requests itself: a small request held back until the unit acknowledged
+    // the one before would leave bunched with the next.
+    HvSetNoDelay(m_socket);
     bool ok = HvSetNonBlocking(m_socket);
     if (ok && !HvConnect(m_socket, m_address, m_port)) {
         const int err = HvLastError();

@@ -11,6 +11,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -66,6 +67,12 @@ bool HvSetBroadcast(HvSocket s)
 {
     const int on = 1;
     return setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) == 0 || Fail() == 0;
+}
+
+bool HvSetNoDelay(HvSocket s)
+{
+    const int on = 1;
+    return setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0 || Fail() == 0;
 }
 
 bool HvSetReuseAddr(HvSocket s)

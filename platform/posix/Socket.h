@@ -20,6 +20,8 @@ HvSocket HvCreateUdpSocket();
 bool HvSetBroadcast(HvSocket s);
 bool HvSetReuseAddr(HvSocket s);
 bool HvSetNonBlocking(HvSocket s);
+// Each write leaves at once, without waiting for the peer's acknowledgement of the one before.
+bool HvSetNoDelay(HvSocket s);
 
 bool HvBind(HvSocket s, uint32_t address, uint16_t port);
 // On a non-blocking socket a connect still in progress reports false with HvLastError() == EINPROGRESS.
