@@ -59,13 +59,13 @@ public:
     }
 
     struct Family {
-        const char* className;                              // of the minimum's warning line
-        std::span<const ParamRow> rows;
-        std::span<const ParamRow> ioRows[IO_KINDS];         // SDI, AES
-        int32_t oddDetecting;                               // SDI 74's value under which 75 reads "Osprey"
-        const char* const* resetTexts;                      // "Resetting" (2044) values 10..18; null: "Reset M1" ..
-        bool alertFollowsFailure;                           // "Alert" (2027) reads "Error" while 2010 is 0
-        bool silenceWithoutBoard;                           // "Signal" (2028) reads "Silence" before a board too
+        const char* className = nullptr;                  // of the minimum's warning line
+        std::span<const ParamRow> rows{};
+        std::span<const ParamRow> ioRows[IO_KINDS]{};     // SDI, AES
+        int32_t oddDetecting = 0;                         // SDI 74's value under which 75 reads "Osprey"
+        const char* const* resetTexts = nullptr;          // "Resetting" (2044) values 10..18; null: "Reset M1" ..
+        bool alertFollowsFailure = false;                 // "Alert" (2027) reads "Error" while 2010 is 0
+        bool silenceWithoutBoard = false;                 // "Signal" (2028) reads "Silence" before a board too
         Ids ids{};
         // GPI 3 resets (14, 31, 34, 2044, 2057) and GPI 4 logs (15, 35, 2045, 2058); without them
         // those ids read their rows.
