@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,9 @@ TYPED_TEST(UnitTaskLink, AHeaderStagesLaterStepIsIssuedAsAStage)
     const std::string nextStep = "preset-header " + type + " 1 0";
     const int stageLines = this->LogLines("::RequestStage: REQ_");
     this->Pass(9500, 250);
+    // The unit's reply leaves 5 s of real time after the request; it is waited for with the clock
+    // held, so that the step stays within its own 10 s however fast the passes go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
     ASSERT_TRUE(WaitFor([&] {
         this->Pass(1, 1);
         return this->SimLines(nextStep) > 0;
