@@ -115,37 +115,39 @@ linked && LINKED=1
 sleep "$SETTLE"
 kill -0 "$APP" 2>/dev/null || { echo "idle_program: helm ended" >&2; cat "$WORK/helm.out" >&2; exit 1; }
 
-# Run time (ns) and times put on a processor, summed over the threads.
+# Run time (ns) and times put on a processor, summed over the threads; with FILE, each thread's
+# "tid name run slices" into it, read in the same pass (builtins only: a command started per thread
+# would stretch the window the lines cover past the total's).
 sample() {
-    local f t run slices cpu=0 wakes=0 threads=0
-    for f in /proc/"$APP"/task/*/schedstat; do
-        read -r run _ slices <"$f" 2>/dev/null || continue
+    local f t run slices name cpu=0 wakes=0 threads=0 out=${1:-}
+    [ -n "$out" ] && : >"$out"
+    for f in /proc/"$APP"/task/*; do
+        read -r run _ slices <"$f/schedstat" 2>/dev/null || continue
         cpu=$((cpu + run)); wakes=$((wakes + slices)); threads=$((threads + 1))
+        if [ -n "$out" ]; then
+            read -r name <"$f/comm" 2>/dev/null || name=?
+            echo "${f##*/} ${name// /_} $run $slices" >>"$out"
+        fi
     done
     echo "$cpu $wakes $threads"
 }
-per_thread() {
-    local f
-    for f in /proc/"$APP"/task/*; do
-        echo "$(basename "$f") $(cat "$f/comm" 2>/dev/null) $(cat "$f/schedstat" 2>/dev/null)"
-    done
-}
 # SAMPLES windows one after another, each on its own line.
+THREADS0= THREADS1=
+[ -n "${HELM_IDLE_THREADS:-}" ] && THREADS0=$WORK/threads0 THREADS1=$WORK/threads1
 for _ in $(seq "$SAMPLES"); do
-    [ -n "${HELM_IDLE_THREADS:-}" ] && per_thread >"$WORK/threads0"
-    read -r cpu0 wakes0 _ < <(sample)
+    read -r cpu0 wakes0 _ < <(sample "$THREADS0")
     t0=$(date +%s%N)
     if [ -n "${HELM_IDLE_PERF:-}" ]; then
-        perf record -q -g -o "$HELM_IDLE_PERF" -p "$APP" -- sleep "$SECONDS_" >/dev/null 2>&1
+        perf record -q ${HELM_IDLE_PERF_OPTIONS:-} -g -o "$HELM_IDLE_PERF" -p "$APP" -- sleep "$SECONDS_" >/dev/null 2>&1
     else
         sleep "$SECONDS_"
     fi
-    read -r cpu1 wakes1 threads < <(sample)
+    read -r cpu1 wakes1 threads < <(sample "$THREADS1")
     t1=$(date +%s%N)
     echo "IDLE cpu_ns=$((cpu1 - cpu0)) wakes=$((wakes1 - wakes0)) seconds=$(( (t1 - t0) / 1000000 ))e-3 linked=$LINKED threads=$threads"
-    if [ -n "${HELM_IDLE_THREADS:-}" ]; then
-        per_thread >"$WORK/threads1"
-        join "$WORK/threads0" "$WORK/threads1" | awk '{ printf "THREAD %s %s cpu_ms=%.1f wakes=%d\n", $1, $2, ($7 - $3) / 1e6, $9 - $5 }' >&2
+    if [ -n "$THREADS0" ]; then
+        join "$THREADS0" "$THREADS1" |
+            awk '{ if ($6 - $3 > 0 || $7 - $4 > 0) printf "THREAD %s %s cpu_ms=%.1f wakes=%d\n", $1, $2, ($6 - $3) / 1e6, $7 - $4 }' >&2
     fi
 done
 kill -TERM "$APP" 2>/dev/null

@@ -167,6 +167,11 @@ bool AvocetUnitMonitor::PaintsWhole(int32_t x, int32_t y, const ImageView& canva
     return rect.left >= x && rect.top >= y && rect.right <= x + canvas.Width() && rect.bottom <= y + canvas.Height();
 }
 
+bool AvocetUnitMonitor::Meets(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect)
+{
+    return rect.left < x + canvas.Width() && rect.right > x && rect.top < y + canvas.Height() && rect.bottom > y;
+}
+
 bool AvocetUnitMonitor::Create(AvocetUnitBall* device, UiBall* parent)
 {
     m_unit = device;
@@ -219,6 +224,12 @@ bool AvocetUnitMonitor::DrawConflictBox(int32_t x, int32_t y, ImageView& canvas,
     return true;
 }
 
+bool AvocetUnitMonitor::MeetsNameRows(int32_t x, int32_t y, const ImageView& canvas) const
+{
+    const int32_t right = (m_meters ? Width() - LEVEL_INSET : Width()) - NAME_GAP;
+    return Meets(x, y, canvas, UiRect(0, TEXT_ROW_TOP, right, TEXT_ROW_TOP + TEXT_ROWS * ROW_HEIGHT));
+}
+
 void AvocetUnitMonitor::DrawNameRows(int32_t x, int32_t y, ImageView& canvas, const char* const labels[4],
                                      const std::string names[4])
 {
@@ -228,6 +239,8 @@ void AvocetUnitMonitor::DrawNameRows(int32_t x, int32_t y, ImageView& canvas, co
     const int32_t right = (m_meters ? Width() - LEVEL_INSET : Width()) - NAME_GAP;
     for (int row = 0; row < TEXT_ROWS; ++row) {
         const int32_t top = TEXT_ROW_TOP + row * ROW_HEIGHT;
+        if (!Meets(x, y, canvas, UiRect(0, top, right, top + ROW_HEIGHT)))
+            continue;
         UiDrawText(x, y, canvas, labels[row], UiRect(0, top, TEXT_LABEL_WIDTH, top + ROW_HEIGHT), TEXT_CENTRED_LINE,
                    textColor, small, 255);
         UiDrawText(x, y, canvas, FitName(names[row], right - TEXT_NAME_LEFT, small).c_str(),
@@ -268,11 +281,15 @@ void AvocetUnitMonitor::DrawLed(int32_t x, int32_t y, ImageView& canvas, const U
 {
     const int32_t top = rect.top + (rect.Height() - LED_SIZE) / 2;
     const UiRect led(rect.left + LED_X, top, rect.left + LED_X + LED_SIZE, top + LED_SIZE);
+    if (!Meets(x, y, canvas, led))
+        return;
     UiFillRect(x, y, canvas, &led, color, opacity);
 }
 
 void AvocetUnitMonitor::DrawBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect, const Box& box, int32_t textX)
 {
+    if (!Meets(x, y, canvas, rect))
+        return;
     UiTheme* theme = UiTheme::Current();
     UiFillRect(x, y, canvas, &rect, theme->Color(COLOR_BACKGROUND), 255);
     const UiRect inner(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
@@ -309,8 +326,11 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
     Font* small = theme->GetFont(UiTheme::FONT_PLAIN_9);
     const UiColor textColor = theme->Color(COLOR_TEXT);
     const int32_t w = Width();
+    const int32_t right = (m_meters ? w - LEVEL_INSET : w) - NAME_GAP;
     for (int e = 0; e < m_unit->GetUnitEngineCount(); ++e) {
         const int32_t top = m_rowTop + e * ROW_HEIGHT;
+        if (!Meets(x, y, canvas, UiRect(0, top, right, top + ROW_HEIGHT)))
+            continue;
         char label[8];
         std::snprintf(label, sizeof label, e < 2 ? "E%d:" : "M%d:", e % 2 + 1);
         UiDrawText(x, y, canvas, label, UiRect(0, top, LABEL_WIDTH, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
@@ -318,7 +338,6 @@ bool AvocetUnitMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         const std::string name = ShownName(m_unit->GetParamString(AvocetParamGroupEngGeneral::TypeOf(e),
                                                                   AvocetParamGroupEngGeneral::GROUP, first,
                                                                   first + NAME_CHARS - 1));
-        const int32_t right = (m_meters ? w - LEVEL_INSET : w) - NAME_GAP;
         UiDrawText(x, y, canvas, FitName(name, right - LABEL_WIDTH, small).c_str(),
                    UiRect(LABEL_WIDTH, top, right, top + ROW_HEIGHT), TEXT_LEFT_LINE, textColor, small, 255);
     }

@@ -89,6 +89,9 @@ public:
     // clipped to a meter's rectangle; a lamp is sampled afresh (its blink counted, its end taken)
     // only by a draw that paints it, or the screen would keep a look the strip believes replaced.
     static bool PaintsWhole(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect);
+    // Whether a draw at ball point (x, y) onto `canvas` paints any of `rect`. A meter's redraw is
+    // clipped to the meter: the texts and boxes it does not meet are not made.
+    static bool Meets(int32_t x, int32_t y, const ImageView& canvas, const UiRect& rect);
     static Box ConflictBox();
     // The part of an engine's preset name the strip draws: the characters the name keyboard types
     // (0x20..0x7E) up to the first other byte, so that words a unit never filled with a name draw nothing.
@@ -128,6 +131,8 @@ protected:
     // Four label and name rows beside the level bars (the Ibis's and the Kestrel's layout): each
     // name fitted to end 5 pixels before the bars.
     void DrawNameRows(int32_t x, int32_t y, ImageView& canvas, const char* const labels[4], const std::string names[4]);
+    // Whether the draw paints any of those four rows (their names need not be read otherwise).
+    bool MeetsNameRows(int32_t x, int32_t y, const ImageView& canvas) const;
     // The "Log" box with the LED of this slot's automatic log; the LED is sampled afresh only by a
     // draw that paints the box whole.
     void DrawLogBox(int32_t x, int32_t y, ImageView& canvas, const UiRect& rect);

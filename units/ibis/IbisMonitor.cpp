@@ -65,14 +65,16 @@ bool IbisMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         }
     }
     static const char* const kLabels[] = {"Scene:", "Eng. 1:", "Eng. 2:", "Eng. 3:"};
-    std::string names[4];
-    for (int row = 0; row < 4; ++row) {
-        const uint8_t type = row == 0 ? SCENE : static_cast<uint8_t>(2 + row);
-        const uint8_t group = row == 0 ? 0 : ENGINE_GROUP;
-        const int32_t first = row == 0 ? SCENE_NAME : ENGINE_NAMES[row - 1];
-        names[row] = unit->GetParamString(type, group, first, first + NAME_CHARS - 1);
+    if (MeetsNameRows(x, y, canvas)) {
+        std::string names[4];
+        for (int row = 0; row < 4; ++row) {
+            const uint8_t type = row == 0 ? SCENE : static_cast<uint8_t>(2 + row);
+            const uint8_t group = row == 0 ? 0 : ENGINE_GROUP;
+            const int32_t first = row == 0 ? SCENE_NAME : ENGINE_NAMES[row - 1];
+            names[row] = unit->GetParamString(type, group, first, first + NAME_CHARS - 1);
+        }
+        DrawNameRows(x, y, canvas, kLabels, names);
     }
-    DrawNameRows(x, y, canvas, kLabels, names);
     if (DrawConflictBox(x, y, canvas, task))
         return drawn;
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;

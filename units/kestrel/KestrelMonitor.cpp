@@ -125,13 +125,15 @@ bool KestrelMonitor::Draw(int32_t x, int32_t y, ImageView& canvas)
         }
     }
     static const char* const kLabels[] = {"Project:", "Engine:", "Meter2:", "Source:"};
-    const std::string names[4] = {
-        unit->GetParamString(Task::PRESET_SCENE, 0, PROJECT_NAME, PROJECT_NAME + NAME_CHARS - 1),
-        unit->GetParamString(Task::PRESET_IN_M1, 0, ENGINE_NAME, ENGINE_NAME + NAME_CHARS - 1),
-        unit->GetParamString(Task::PRESET_GAUGE_2, NAME_GROUP, METER2_NAME, METER2_NAME + NAME_CHARS - 1),
-        SourceText(unit->GetParamValue(Task::PRESET_IN, 0, SOURCE)),
-    };
-    DrawNameRows(x, y, canvas, kLabels, names);
+    if (MeetsNameRows(x, y, canvas)) {
+        const std::string names[4] = {
+            unit->GetParamString(Task::PRESET_SCENE, 0, PROJECT_NAME, PROJECT_NAME + NAME_CHARS - 1),
+            unit->GetParamString(Task::PRESET_IN_M1, 0, ENGINE_NAME, ENGINE_NAME + NAME_CHARS - 1),
+            unit->GetParamString(Task::PRESET_GAUGE_2, NAME_GROUP, METER2_NAME, METER2_NAME + NAME_CHARS - 1),
+            SourceText(unit->GetParamValue(Task::PRESET_IN, 0, SOURCE)),
+        };
+        DrawNameRows(x, y, canvas, kLabels, names);
+    }
     if (DrawConflictBox(x, y, canvas, task))
         return drawn;
     const int32_t bottom = Height() - BOXES_BOTTOM_GAP;

@@ -7,8 +7,11 @@
 #include "units/kestrel/KestrelBall.h"
 #include "units/kestrel/KestrelMonitor.h"
 #include "units/plover/PloverBall.h"
+#include "ui/ImageView.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <functional>
 #include <memory>
@@ -277,6 +280,59 @@ TEST_F(AvocetUnitMonitorTick, RemoteChangesStartTheCountdownByFamily)
             ASSERT_TRUE(monitor.Tick(0, 0)) << t << " ticks left";
         EXPECT_EQ(monitor.GetRemoteCountdown(), 0u);
         EXPECT_FALSE(monitor.Tick(0, 0)) << "the lamp has faded";
+    }
+}
+
+
+// A meter's redraw paints only the meter's rectangle, and the strip leaves out the texts and boxes
+// such a draw does not meet: drawn in pieces, each family's strip paints exactly what it paints in
+// one draw (the name rows, the boxes and the bars cut across every way).
+TEST_F(AvocetUnitMonitorTick, DrawnInPiecesTheStripPaintsWhatItPaintsWhole)
+{
+    constexpr uint8_t BACKDROP = 0x5A;   // where the strip paints nothing, both keep this
+    for (Family family : {PLOVER, KESTREL, IBIS}) {
+        SCOPED_TRACE(family);
+        Strip strip;
+        Make(family, strip);
+        if (family == PLOVER) {
+            strip.ball->SetParamString(3, 9, 319, 326, "Speech");
+            strip.ball->SetParamString(4, 9, 457, 464, "A preset name far too long");
+        }
+        AvocetUnitMonitor& monitor = strip.Monitor();
+        const int32_t w = monitor.Width(), h = monitor.Height();
+        ImageView whole;
+        ASSERT_TRUE(whole.Create(false, w, h, false));
+        for (int32_t y = 0; y < h; ++y)
+            std::memset(whole.Row(y), BACKDROP, static_cast<size_t>(w) * 3);
+        monitor.Draw(0, 0, whole);
+        // Tiles that cut the rows and boxes, every column and every line alone (an edge one pixel
+        // off shows), and every bar and indicator alone.
+        std::vector<UiRect> pieces;
+        for (int32_t y = 0; y < h; y += 7)
+            for (int32_t x = 0; x < w; x += 23)
+                pieces.emplace_back(x, y, std::min(x + 23, w), std::min(y + 7, h));
+        for (int32_t x = 0; x < w; ++x)
+            pieces.emplace_back(x, 0, x + 1, h);
+        for (int32_t y = 0; y < h; ++y)
+            pieces.emplace_back(0, y, w, y + 1);
+        for (size_t c = 0; c < monitor.GetChildCount(); ++c) {
+            UiRect child;
+            if (child.Intersect(monitor.GetChild(c)->GetRect(), UiRect(0, 0, w, h)))
+                pieces.push_back(child);
+        }
+        for (const UiRect& piece : pieces) {
+            ImageView part;
+            ASSERT_TRUE(part.Create(false, piece.Width(), piece.Height(), false));
+            for (int32_t y = 0; y < piece.Height(); ++y)
+                std::memset(part.Row(y), BACKDROP, static_cast<size_t>(piece.Width()) * 3);
+            monitor.Draw(piece.left, piece.top, part);
+            for (int32_t y = 0; y < piece.Height(); ++y)
+                ASSERT_EQ(std::memcmp(part.Row(y), whole.Row(piece.top + y) + piece.left * 3,
+                                      static_cast<size_t>(piece.Width()) * 3),
+                          0)
+                    << "piece (" << piece.left << ", " << piece.top << ") - (" << piece.right << ", "
+                    << piece.bottom << "), row " << piece.top + y;
+        }
     }
 }
 
