@@ -30,8 +30,9 @@ private:
     int ReadFd() override;
 
     HvcomDatagramService<Payload>* m_service;   // not owned; outlives the task
-    // Datagrams taken with one call: a frame's meters come a few at a time between two beats.
-    static constexpr int BATCH = 8;
+    // Datagrams taken with one call: a frame's meters come a few at a time between two beats, a
+    // unit's about a dozen.
+    static constexpr int BATCH = 16;
     static constexpr int DATAGRAM_SIZE = HvServiceFrame::HEADER_SIZE + Payload::MAX_PAYLOAD;
     uint8_t m_buffers[BATCH][DATAGRAM_SIZE] = {};
     HvDatagram m_batch[BATCH];

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 thread_local uint32_t t_actingFor = 0;
@@ -26,6 +28,89 @@ public:
         t_mayRead = true;
     }
 };
+// One descriptor the runner waits on, told apart from a later one under the same number.
+struct Watched {
+    int fd;
+    uint64_t serial;
+    bool operator==(const Watched&) const = default;
+};
+
+// The events the runner waits on, registered with the system once while they stay the same: a
+// poll of the list adds and removes a waiter on every descriptor at every wait, which cost more
+// than the beat's own work with a few units linked. A descriptor the system closed leaves the set
+// by itself; the serials keep a new one under its number from being taken for it.
+class WaitSet {
+public:
+    WaitSet() : m_fd(epoll_create1(EPOLL_CLOEXEC)) {}
+    ~WaitSet()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    WaitSet(const WaitSet&) = delete;
+    WaitSet& operator=(const WaitSet&) = delete;
+    bool IsValid() const { return m_fd >= 0; }
+
+    // Registers exactly `wanted`: what it no longer holds goes, what is new comes. A descriptor
+    // that cannot be registered now is tried again at the next call.
+    void Keep(const std::vector<Watched>& wanted)
+    {
+        for (size_t i = 0; i < m_registered.size();) {
+            if (std::find(wanted.begin(), wanted.end(), m_registered[i]) != wanted.end()) {
+                ++i;
+                continue;
+            }
+            epoll_ctl(m_fd, EPOLL_CTL_DEL, m_registered[i].fd, nullptr);   // gone already: nothing to do
+            m_registered.erase(m_registered.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (const Watched& w : wanted) {
+            if (std::find(m_registered.begin(), m_registered.end(), w) != m_registered.end())
+                continue;
+            epoll_event event{};
+            event.events = EPOLLIN;
+            event.data.fd = w.fd;
+            int r = epoll_ctl(m_fd, EPOLL_CTL_ADD, w.fd, &event);
+            if (r != 0 && errno == EEXIST)
+                r = epoll_ctl(m_fd, EPOLL_CTL_MOD, w.fd, &event);
+            if (r == 0)
+                m_registered.push_back(w);
+        }
+    }
+
+    // Waits until a registered descriptor has input or `timeout` passed (null: no limit), and
+    // marks the ones with input (or an error) in `fds`. Answers as poll does.
+    int Wait(std::vector<pollfd>& fds, const timespec* timeout)
+    {
+        epoll_event ready[32];
+        int r = -1;
+        if (m_pwait2) {
+            r = epoll_pwait2(m_fd, ready, static_cast<int>(std::size(ready)), timeout, nullptr);
+            if (r < 0 && errno == ENOSYS)
+                m_pwait2 = false;
+        }
+        if (!m_pwait2) {
+            // Whole milliseconds, rounded up: a wait never ends before the beat.
+            const long long ms = timeout ? (static_cast<long long>(timeout->tv_sec) * 1000000000LL + timeout->tv_nsec +
+                                            999999) / 1000000
+                                         : -1;
+            r = epoll_wait(m_fd, ready, static_cast<int>(std::size(ready)),
+                           static_cast<int>(std::min<long long>(ms, 1000000000LL)));
+        }
+        for (pollfd& p : fds)
+            p.revents = 0;
+        for (int i = 0; i < r; ++i)
+            for (pollfd& p : fds)
+                if (p.fd == ready[i].data.fd)
+                    p.revents = static_cast<short>(POLLIN | (ready[i].events & ~EPOLLIN));
+        return r;
+    }
+
+private:
+    int m_fd;
+    bool m_pwait2 = true;
+    std::vector<Watched> m_registered;
+};
+
 }  // namespace
 
 uint32_t BeatRunner::ActingFor()
@@ -140,6 +225,8 @@ bool BeatRunner::Call(std::unique_lock<std::mutex>& key, Client* client, CallKin
 void BeatRunner::Run()
 {
     std::vector<pollfd> fds;
+    std::vector<Watched> watched;   // fds' descriptors with their serials
+    WaitSet waitSet;
     struct Watch {
         Client* client;
         CallKind kind;
@@ -147,11 +234,12 @@ void BeatRunner::Run()
     };
     std::vector<Watch> owners;   // in the clients' order
     // An event several clients give (the controller's hurry event) is asked for once.
-    const auto fdOf = [&fds](int fd) {
+    const auto fdOf = [&fds, &watched](const Event& event) {
         for (size_t i = 1; i < fds.size(); ++i)
-            if (fds[i].fd == fd)
+            if (fds[i].fd == event.Fd())
                 return i;
-        fds.push_back(pollfd{fd, POLLIN, 0});
+        fds.push_back(pollfd{event.Fd(), POLLIN, 0});
+        watched.push_back(Watched{event.Fd(), event.Serial()});
         return fds.size() - 1;
     };
     std::vector<Client*> due;
@@ -160,15 +248,16 @@ void BeatRunner::Run()
     std::unique_lock<std::mutex> key(m_lock);
     while (!m_stop.load()) {
         fds.assign(1, pollfd{m_wake.Fd(), POLLIN, 0});
+        watched.assign(1, Watched{m_wake.Fd(), m_wake.Serial()});
         owners.clear();
         uint64_t next = BeatWait::NO_DEADLINE;
         for (const Entry& e : m_entries) {
             // A pass with slack waits for the first wake at or after its beat, at the latest its slack on.
             next = std::min(next, e.dueNs + e.slackNs);
             if (Event* event = e.client->BeatEvent(); event && event->Fd() >= 0)
-                owners.push_back(Watch{e.client, CALL_EVENT, fdOf(event->Fd())});
+                owners.push_back(Watch{e.client, CALL_EVENT, fdOf(*event)});
             if (Event* event = e.client->HurryEvent(); event && event->Fd() >= 0)
-                owners.push_back(Watch{e.client, CALL_HURRY, fdOf(event->Fd())});
+                owners.push_back(Watch{e.client, CALL_HURRY, fdOf(*event)});
         }
         key.unlock();
         timespec left{};
@@ -178,7 +267,14 @@ void BeatRunner::Run()
             left.tv_sec = static_cast<time_t>(rest / 1000000000u);
             left.tv_nsec = static_cast<long>(rest % 1000000000u);
         }
-        const int r = ppoll(fds.data(), fds.size(), next == BeatWait::NO_DEADLINE ? nullptr : &left, nullptr);
+        const timespec* timeout = next == BeatWait::NO_DEADLINE ? nullptr : &left;
+        int r = 0;
+        if (waitSet.IsValid()) {
+            waitSet.Keep(watched);
+            r = waitSet.Wait(fds, timeout);
+        } else {
+            r = ppoll(fds.data(), fds.size(), timeout, nullptr);
+        }
         key.lock();
         if (r < 0 && errno != EINTR)
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/posix/BeatWait.h"
 
+#include <atomic>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -20,8 +21,11 @@ Event::~Event()
 
 bool Event::Create()
 {
-    if (m_fd < 0)
+    static std::atomic<uint64_t> made{0};
+    if (m_fd < 0) {
         m_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        m_serial = m_fd >= 0 ? made.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
+    }
     return m_fd >= 0;
 }
 
@@ -47,6 +51,7 @@ void Event::Close()
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;
+        m_serial = 0;
     }
 }
 

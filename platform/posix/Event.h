@@ -17,6 +17,9 @@ public:
     bool IsSet() const;
     bool IsValid() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
+    // Tells this descriptor apart from any other the process had or will have under its number: a
+    // new one for each descriptor Create makes. 0 while closed.
+    uint64_t Serial() const { return m_serial; }
 
     // Waits up to `ms` (UINT32_MAX: no limit) for the event; true when signalled. Does not reset.
     bool Wait(uint32_t ms) const;
@@ -29,4 +32,5 @@ public:
 
 private:
     int m_fd = -1;
+    uint64_t m_serial = 0;
 };

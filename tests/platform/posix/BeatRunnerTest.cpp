@@ -174,6 +174,41 @@ TEST(BeatRunner, AClientsEventRunsItsHandlerAtOnce)
     runner.Remove(ticker);
 }
 
+// The runner keeps its wait on the events it was given across rounds. An event closed and made
+// again (its new descriptor under the old number, which the system gives the lowest free) is
+// waited on afresh: its setting still runs the handler at once.
+TEST(BeatRunner, AnEventMadeAgainUnderItsOldNumberIsStillWaitedOn)
+{
+    BeatRunner runner;
+    Event meter;
+    Recorder c;
+    c.watch = &meter;
+    Recorder ticker;   // its beats end the runner's rounds
+    ASSERT_TRUE(runner.Add(ticker, 5));
+    ASSERT_TRUE(runner.Add(c, 60 * 1000));
+    meter.Set();
+    ASSERT_TRUE(c.m_ran.Wait(LONG_WAIT_MS));
+    c.m_ran.Reset();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int number = meter.Fd();
+        const uint64_t serial = meter.Serial();
+        meter.Close();
+        ASSERT_TRUE(meter.Create());
+        EXPECT_NE(meter.Serial(), serial);
+        if (meter.Fd() != number)
+            GTEST_SKIP() << "the system gave the new event another number";
+        const size_t beats = ticker.Beats();
+        ASSERT_TRUE(ticker.WaitBeats(beats + 2));   // rounds pass with the new event in the list
+        meter.Set();
+        ASSERT_TRUE(c.m_ran.Wait(LONG_WAIT_MS)) << "the new event was not waited on";
+        c.m_ran.Reset();
+    }
+    EXPECT_EQ(c.m_events.load(), 4);
+    runner.Remove(c);
+    runner.Remove(ticker);
+}
+
 // A hurry event (the host's fader event) brings the beat of every client that gives it at once,
 // once for one setting, though the first call resets it; a client without it keeps its beat.
 TEST(BeatRunner, AHurryEventBringsTheBeatOfEveryClientThatGivesIt)
