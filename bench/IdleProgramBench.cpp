@@ -11,7 +11,8 @@
 // another and the table gives their medians (the reference's over the same windows), with the
 // program's lowest and highest sample beside them.
 //   IdleProgramBench [SECONDS [SAMPLES]]   default 3 samples of 8 s per measurement
-// HELM_IDLE_PROGRAM and HELM_IDLE_AVOCET_PROGRAM name other programs to measure (an older build).
+// HELM_IDLE_PROGRAM and HELM_IDLE_AVOCET_PROGRAM name other programs to measure (an older build);
+// HELM_IDLE_CASES picks cases by kind and count ("units8,frame8"; default all).
 #include "bench/Median.h"
 
 #include <algorithm>
@@ -161,7 +162,11 @@ int main(int argc, char** argv)
     std::printf("%-8s %7s %10s %15s %9s %10s %9s %10s %10s\n", "devices", "kind", "cpu %core", "cpu min-max", "wakes/s",
                 "ref %core", "ref w/s", "cpu ratio", "wake ratio");
     BareWaiter waiter;
+    const char* picked = std::getenv("HELM_IDLE_CASES");
     for (const auto& c : cases) {
+        const std::string name = std::string(c.kind) + std::to_string(c.count);
+        if (picked && *picked && ("," + std::string(picked) + ",").find("," + name + ",") == std::string::npos)
+            continue;
         const std::vector<Window> windows =
             Measure(c.count > 0 && std::string(c.kind) == "avocet" ? avocet : helm, c.kind, c.count, seconds, samples, waiter);
         if (windows.empty()) {

@@ -10,6 +10,8 @@
 # Prints one line per sample of SECONDS (SAMPLES of them, one after another, default 1):
 # "IDLE cpu_ns=N wakes=N seconds=S linked=L threads=T". Must run as root (it makes
 # the namespace itself, so nothing it starts reaches another network or another display).
+# HELM_IDLE_HELM_CPUS and HELM_IDLE_PEER_CPUS (taskset lists) keep helm and what it talks to (the
+# simulators and Xvfb) on processors apart, as a program and the units it controls are.
 # HELM_IDLE_THREADS=1 lists each thread's cost on stderr; HELM_IDLE_PERF=FILE records a call-graph
 # profile of helm over the sample into FILE (perf record -g).
 set -u
@@ -44,6 +46,16 @@ for n in $(seq "$COUNT"); do "$IP" addr add "10.77.0.$((n + 1))/24" brd 10.77.0.
 "$IP" link set v0 up
 "$IP" link set v1 up
 
+# For a command started in the background (`on_cpus CPUS command... &`): the job becomes the
+# command, on the processors CPUS lists (or where it would run anyway), so $! is its process.
+on_cpus() {
+    local cpus=$1
+    shift
+    if [ -n "$cpus" ]; then exec taskset -c "$cpus" "$@"; else exec "$@"; fi
+}
+HELM_CPUS=${HELM_IDLE_HELM_CPUS:-}
+PEER_CPUS=${HELM_IDLE_PEER_CPUS:-}
+
 UNIT_FAMILIES=(heron heron heron plover plover ibis kestrel osprey)
 # The setting name of slot N's processor.
 slot_name() {
@@ -67,7 +79,7 @@ elif [ "$KIND" = units ]; then
             heron|plover) sim+=(--moving-levels) ;;
             osprey) sim+=(--sw-version 0x010701) ;;
         esac
-        "$PYTHON" -B "${sim[@]}" --bind "10.77.0.$((n + 1))" --name "$(slot_name "$n")" \
+        on_cpus "$PEER_CPUS" "$PYTHON" -B "${sim[@]}" --bind "10.77.0.$((n + 1))" --name "$(slot_name "$n")" \
             --device-id "$(printf '0x005C%04X' "$n")" --description "Idle unit $n" >"$WORK/sim$n.out" 2>&1 &
         PIDS+=($!)
     done
@@ -77,7 +89,7 @@ elif [ "$KIND" = units ]; then
     done
 elif [ "$COUNT" -gt 0 ]; then
     if [ "$KIND" = frame ]; then name='Idle_Condor_{n}'; else name='Idle_Heron_{n}'; fi
-    "$PYTHON" -B "$SIM/net_device.py" --kind "$KIND" --bind 10.77.0.2 --count "$COUNT" --addr-step 1 \
+    on_cpus "$PEER_CPUS" "$PYTHON" -B "$SIM/net_device.py" --kind "$KIND" --bind 10.77.0.2 --count "$COUNT" --addr-step 1 \
         --name "$name" >"$WORK/sim.out" 2>&1 &
     PIDS+=($!)
     for _ in $(seq 100); do grep -q '^READY' "$WORK/sim.out" && break; sleep 0.1; done
@@ -89,7 +101,7 @@ fi
 # this machine never share a display.
 DISPLAY_NO=$((20000 + $$ % 5000))
 while [ -e "/tmp/.X$DISPLAY_NO-lock" ] || [ -e "/tmp/.X11-unix/X$DISPLAY_NO" ]; do DISPLAY_NO=$((DISPLAY_NO + 1)); done
-Xvfb ":$DISPLAY_NO" -screen 0 1024x800x24 -nolisten tcp >"$WORK/xvfb.out" 2>&1 &
+on_cpus "$PEER_CPUS" Xvfb ":$DISPLAY_NO" -screen 0 1024x800x24 -nolisten tcp >"$WORK/xvfb.out" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$DISPLAY_NO" ] && break; sleep 0.05; done
 
@@ -98,8 +110,8 @@ mkdir -p "$WORK/data/Helm" "$WORK/config" "$WORK/root"
     printf '[HelmSetup]\r\nHelmUtilityExtMode=DEVELOP\r\nSysLogOn=ON\r\nSysLogFile=%s\r\n' "$WORK/SysLog.txt"
     for n in $(seq "$COUNT"); do printf 'Device%d=%s\r\n' "$n" "$(slot_name "$n")"; done
 } >"$WORK/data/Helm/Helm.ini"
-DISPLAY=":$DISPLAY_NO" XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config HELM_ROOT=$WORK/root \
-    "$HELM" >"$WORK/helm.out" 2>&1 &
+on_cpus "$HELM_CPUS" env DISPLAY=":$DISPLAY_NO" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" \
+    HELM_ROOT="$WORK/root" "$HELM" >"$WORK/helm.out" 2>&1 &
 APP=$!
 PIDS+=($APP)
 

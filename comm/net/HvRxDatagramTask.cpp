@@ -39,6 +39,12 @@ int HvRxDatagramTask<Payload>::ReadFd()
 }
 
 template <typename Payload>
+uint64_t HvRxDatagramTask<Payload>::ReadSerial()
+{
+    return m_service->m_socketSerial;
+}
+
+template <typename Payload>
 bool HvRxDatagramTask<Payload>::Drain()
 {
     HvcomDatagramService<Payload>& s = *m_service;

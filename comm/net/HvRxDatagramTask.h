@@ -28,6 +28,7 @@ private:
     // With a drain beat the shared runner drains on it while the thread sleeps.
     bool RunBeat() override;
     int ReadFd() override;
+    uint64_t ReadSerial() override;
 
     HvcomDatagramService<Payload>* m_service;   // not owned; outlives the task
     // Datagrams taken with one call: a frame's meters come a few at a time between two beats, a

@@ -49,6 +49,12 @@ int HvRxStreamTask<Payload>::ReadFd()
 }
 
 template <typename Payload>
+uint64_t HvRxStreamTask<Payload>::ReadSerial()
+{
+    return m_service->m_socketSerial;
+}
+
+template <typename Payload>
 uint32_t HvRxStreamTask<Payload>::UntilLook() const
 {
     const uint64_t now = BeatWait::NowNs();

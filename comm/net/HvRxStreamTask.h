@@ -32,6 +32,7 @@ private:
     void Drain();
     bool RunBeat() override;
     int ReadFd() override;
+    uint64_t ReadSerial() override;
     // Real milliseconds until the silence is looked at (0: due now).
     uint32_t UntilLook() const;
     // The next look: after the wait the thread's own pass would make from now.

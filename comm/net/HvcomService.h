@@ -166,6 +166,9 @@ protected:
     std::atomic<int> m_error{ERR_NONE};
     std::atomic<int> m_socketError{0};
     HvSocket m_socket = HV_INVALID_SOCKET;   // owner's thread; used by the tasks while they run
+    // Tells m_socket apart from any other socket the process had under its number: a new value
+    // for each socket made (the beat runner keeps its look at the socket registered by it).
+    uint64_t m_socketSerial = 0;
     bool m_socketOpen = false;               // owner's thread
     std::atomic<bool> m_connected{false};    // set by the owner; read by any thread
 

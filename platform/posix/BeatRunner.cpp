@@ -78,10 +78,11 @@ public:
     }
 
     // Waits until a registered descriptor has input or `timeout` passed (null: no limit), and
-    // marks the ones with input (or an error) in `fds`. Answers as poll does.
-    int Wait(std::vector<pollfd>& fds, const timespec* timeout)
+    // marks the ones with input (or an error) in `fds`. Answers as poll does; `complete` false:
+    // more had input than one answer holds, and some of them are not marked.
+    int Wait(std::vector<pollfd>& fds, const timespec* timeout, bool& complete)
     {
-        epoll_event ready[32];
+        epoll_event ready[64];
         int r = -1;
         if (m_pwait2) {
             r = epoll_pwait2(m_fd, ready, static_cast<int>(std::size(ready)), timeout, nullptr);
@@ -96,6 +97,7 @@ public:
             r = epoll_wait(m_fd, ready, static_cast<int>(std::size(ready)),
                            static_cast<int>(std::min<long long>(ms, 1000000000LL)));
         }
+        complete = r < static_cast<int>(std::size(ready));   // else more may wait than one answer holds
         for (pollfd& p : fds)
             p.revents = 0;
         for (int i = 0; i < r; ++i)
@@ -243,8 +245,14 @@ void BeatRunner::Run()
         return fds.size() - 1;
     };
     std::vector<Client*> due;
-    std::vector<pollfd> reads;     // the due clients' descriptors, asked all at once
+    std::vector<pollfd> reads;     // the due clients' descriptors without a serial, asked all at once
     std::vector<int> readOf;       // due[i]'s entry in reads, or -1
+    // The receivers' descriptors with serials stay registered for the look, which then costs the
+    // same for sixteen sockets as for one.
+    WaitSet lookSet;
+    std::vector<Watched> receivers;   // every client's, due or not, so that the set stays the same
+    std::vector<pollfd> looks;        // the due clients' registered descriptors
+    std::vector<int> lookOf;          // due[i]'s entry in looks, or -1
     std::unique_lock<std::mutex> key(m_lock);
     while (!m_stop.load()) {
         fds.assign(1, pollfd{m_wake.Fd(), POLLIN, 0});
@@ -271,7 +279,8 @@ void BeatRunner::Run()
         int r = 0;
         if (waitSet.IsValid()) {
             waitSet.Keep(watched);
-            r = waitSet.Wait(fds, timeout);
+            bool complete = true;   // what is left unmarked is still there for the next round
+            r = waitSet.Wait(fds, timeout, complete);
         } else {
             r = ppoll(fds.data(), fds.size(), timeout, nullptr);
         }
@@ -289,20 +298,36 @@ void BeatRunner::Run()
         due.clear();
         reads.clear();
         readOf.clear();
+        receivers.clear();
+        looks.clear();
+        lookOf.clear();
         for (const Entry& e : m_entries) {
+            const int fd = e.client->ReadFd();
+            const uint64_t serial = fd >= 0 && lookSet.IsValid() ? e.client->ReadSerial() : 0;
+            if (serial != 0)
+                receivers.push_back(Watched{fd, serial});
             if (now < e.dueNs)
                 continue;
             due.push_back(e.client);
-            const int fd = e.client->ReadFd();
-            readOf.push_back(fd >= 0 ? static_cast<int>(reads.size()) : -1);
+            readOf.push_back(fd >= 0 && serial == 0 ? static_cast<int>(reads.size()) : -1);
+            lookOf.push_back(serial != 0 ? static_cast<int>(looks.size()) : -1);
             if (fd >= 0)
-                reads.push_back(pollfd{fd, POLLIN, 0});
+                (serial != 0 ? looks : reads).push_back(pollfd{fd, POLLIN, 0});
         }
         // One look for every receiver of the beat instead of a read that finds nothing on each
         // idle socket. A failed look reads them all; an error or a hang-up is read as input.
         const bool looked = !reads.empty() && poll(reads.data(), reads.size(), 0) >= 0;
+        bool lookedSet = false;
+        if (!looks.empty()) {
+            lookSet.Keep(receivers);
+            const timespec now0{};
+            bool complete = true;
+            lookedSet = lookSet.Wait(looks, &now0, complete) >= 0 && complete;
+        }
         for (size_t i = 0; i < due.size(); ++i) {
-            const bool mayRead = !looked || readOf[i] < 0 || reads[static_cast<size_t>(readOf[i])].revents != 0;
+            const bool mayRead = readOf[i] >= 0   ? !looked || reads[static_cast<size_t>(readOf[i])].revents != 0
+                                 : lookOf[i] >= 0 ? !lookedSet || looks[static_cast<size_t>(lookOf[i])].revents != 0
+                                                  : true;
             Call(key, due[i], CALL_BEAT, mayRead);
         }
     }

@@ -33,6 +33,10 @@ public:
         // runner's lock held, so it only answers a member. Before a beat's calls the runner asks
         // the system once for all of them whether anything waits; see MayRead.
         virtual int ReadFd() { return -1; }
+        // Tells ReadFd's descriptor apart from any other the process had under its number (a new
+        // value for each descriptor), read as ReadFd; 0: unknown, and the runner asks the system
+        // about the descriptor afresh at every beat.
+        virtual uint64_t ReadSerial() { return 0; }
 
     protected:
         ~Client() = default;

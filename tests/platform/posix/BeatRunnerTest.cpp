@@ -336,77 +336,130 @@ TEST(BeatRunner, APassWithSlackSharesAnotherClientsWake)
     EXPECT_TRUE(held) << fault;
 }
 
+// A receiver: its descriptor and, when it gives one, the serial that tells the descriptor apart.
+class Reader : public Recorder {
+public:
+    int ReadFd() override { return fd.load(); }
+    uint64_t ReadSerial() override { return serial.load(); }
+    std::atomic<int> fd{-1};
+    std::atomic<uint64_t> serial{0};
+};
+
 // A client that reads a socket on its beat is told whether anything waits there: nothing after
 // its input is taken, something once bytes come or the peer hangs up; a client without a
-// descriptor, and any caller off the runner, may always read.
+// descriptor, and any caller off the runner, may always read. Alike for a descriptor the runner
+// asks about at each beat (no serial) and one it keeps registered (a serial).
 TEST(BeatRunner, AReceiverIsToldWhetherItsSocketHasInput)
 {
-    class Reader : public Recorder {
-    public:
-        int ReadFd() override { return fd; }
-        int fd = -1;
-    };
+    for (const uint64_t serial : {uint64_t{0}, uint64_t{7}}) {
+        SCOPED_TRACE(serial);
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        std::mutex lock;
+        std::vector<int> seen;   // per beat: 1 may read, 0 not; what a readable beat read (bytes, 0 for a close)
+        std::vector<long> read;
+        Reader reader;
+        reader.fd = ends[0];
+        reader.serial = serial;
+        reader.onBeat = [&] {
+            const bool may = BeatRunner::MayRead();
+            long got = -1;
+            if (may) {
+                char buffer[16];
+                got = static_cast<long>(recv(ends[0], buffer, sizeof buffer, 0));
+            }
+            std::lock_guard<std::mutex> key(lock);
+            seen.push_back(may ? 1 : 0);
+            read.push_back(got);
+            return true;
+        };
+        Recorder plain;
+        std::atomic<int> plainDenied{0};
+        plain.onBeat = [&] {
+            if (!BeatRunner::MayRead())
+                plainDenied.fetch_add(1);
+            return true;
+        };
+        EXPECT_TRUE(BeatRunner::MayRead());
+
+        BeatRunner runner;
+        ASSERT_TRUE(runner.Add(reader, 10, 0, true));
+        ASSERT_TRUE(runner.Add(plain, 10));
+        const auto readableBeats = [&] {
+            std::lock_guard<std::mutex> key(lock);
+            return std::count(seen.begin(), seen.end(), 1);
+        };
+        ASSERT_TRUE(reader.WaitBeats(3));
+        EXPECT_EQ(readableBeats(), 0) << "a quiet socket was read";
+
+        ASSERT_EQ(send(ends[1], "abc", 3, 0), 3);
+        ASSERT_TRUE(WaitFor([&] { return readableBeats() >= 1; }, LONG_WAIT_MS));
+        const size_t afterData = reader.Beats();
+        ASSERT_TRUE(reader.WaitBeats(afterData + 3));
+        EXPECT_EQ(readableBeats(), 1) << "the socket was read again after its input was taken";
+
+        close(ends[1]);
+        ASSERT_TRUE(WaitFor([&] { return readableBeats() >= 2; }, LONG_WAIT_MS));
+        runner.Remove(plain);
+        runner.Remove(reader);
+        close(ends[0]);
+        {
+            std::lock_guard<std::mutex> key(lock);
+            std::vector<long> taken;
+            for (size_t i = 0; i < seen.size(); ++i)
+                if (seen[i] == 1)
+                    taken.push_back(read[i]);
+            ASSERT_GE(taken.size(), 2u);
+            EXPECT_EQ(taken[0], 3) << "the beat told to read did not find the bytes";
+            EXPECT_EQ(taken[1], 0) << "the hang-up was not read";
+        }
+        EXPECT_EQ(plainDenied.load(), 0);
+        EXPECT_TRUE(BeatRunner::MayRead());
+    }
+}
+
+// A receiver whose socket closes and is made again between two beats (a link that reconnects
+// within its pass) under the same number, with a new serial: the runner looks at the new socket,
+// so its input is still read.
+TEST(BeatRunner, AReceiversNewSocketUnderTheOldNumberIsLookedAt)
+{
     int ends[2] = {-1, -1};
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
-    std::mutex lock;
-    std::vector<int> seen;   // per beat: 1 may read, 0 not; what a readable beat read (bytes, 0 for a close)
-    std::vector<long> read;
+    std::atomic<int> readable{0};
     Reader reader;
     reader.fd = ends[0];
+    reader.serial = 1;
     reader.onBeat = [&] {
-        const bool may = BeatRunner::MayRead();
-        long got = -1;
-        if (may) {
+        if (BeatRunner::MayRead()) {
             char buffer[16];
-            got = static_cast<long>(recv(ends[0], buffer, sizeof buffer, 0));
+            if (recv(reader.fd.load(), buffer, sizeof buffer, 0) > 0)
+                readable.fetch_add(1);
         }
-        std::lock_guard<std::mutex> key(lock);
-        seen.push_back(may ? 1 : 0);
-        read.push_back(got);
         return true;
     };
-    Recorder plain;
-    std::atomic<int> plainDenied{0};
-    plain.onBeat = [&] {
-        if (!BeatRunner::MayRead())
-            plainDenied.fetch_add(1);
-        return true;
-    };
-    EXPECT_TRUE(BeatRunner::MayRead());
-
     BeatRunner runner;
-    ASSERT_TRUE(runner.Add(reader, 10, 0, true));
-    ASSERT_TRUE(runner.Add(plain, 10));
-    const auto readableBeats = [&] {
-        std::lock_guard<std::mutex> key(lock);
-        return std::count(seen.begin(), seen.end(), 1);
-    };
-    ASSERT_TRUE(reader.WaitBeats(3));
-    EXPECT_EQ(readableBeats(), 0) << "a quiet socket was read";
-
-    ASSERT_EQ(send(ends[1], "abc", 3, 0), 3);
-    ASSERT_TRUE(WaitFor([&] { return readableBeats() >= 1; }, LONG_WAIT_MS));
-    const size_t afterData = reader.Beats();
-    ASSERT_TRUE(reader.WaitBeats(afterData + 3));
-    EXPECT_EQ(readableBeats(), 1) << "the socket was read again after its input was taken";
-
-    close(ends[1]);
-    ASSERT_TRUE(WaitFor([&] { return readableBeats() >= 2; }, LONG_WAIT_MS));
-    runner.Remove(plain);
+    ASSERT_TRUE(runner.Add(reader, 10));
+    ASSERT_TRUE(reader.WaitBeats(2));   // the old socket is registered
+    for (uint64_t round = 2; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        const int number = ends[0];
+        close(ends[0]);
+        close(ends[1]);
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends), 0);
+        if (ends[0] != number && ends[1] == number)
+            std::swap(ends[0], ends[1]);
+        if (ends[0] != number)
+            GTEST_SKIP() << "the system gave the new socket another number";
+        reader.serial = round;
+        const size_t beats = reader.Beats();
+        ASSERT_TRUE(reader.WaitBeats(beats + 2));
+        const int before = readable.load();
+        ASSERT_EQ(send(ends[1], "x", 1, 0), 1);
+        EXPECT_TRUE(WaitFor([&] { return readable.load() > before; }, 2000)) << "the new socket was not looked at";
+    }
     runner.Remove(reader);
     close(ends[0]);
-    {
-        std::lock_guard<std::mutex> key(lock);
-        std::vector<long> taken;
-        for (size_t i = 0; i < seen.size(); ++i)
-            if (seen[i] == 1)
-                taken.push_back(read[i]);
-        ASSERT_GE(taken.size(), 2u);
-        EXPECT_EQ(taken[0], 3) << "the beat told to read did not find the bytes";
-        EXPECT_EQ(taken[1], 0) << "the hang-up was not read";
-    }
-    EXPECT_EQ(plainDenied.load(), 0);
-    EXPECT_TRUE(BeatRunner::MayRead());
+    close(ends[1]);
 }
 
 }  // namespace BeatRunnerTestLocal
