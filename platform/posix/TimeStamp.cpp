@@ -10,31 +10,6 @@ uint32_t TimeStamp::Now()
     return m_ms;
 }
 
-bool TimeStamp::IsAfter(TimeStamp other) const
-{
-    const uint32_t a = m_ms, b = other.m_ms;
-    if (a == b)
-        return false;
-    if (a < b)
-        return static_cast<int32_t>(b - a) < 0;
-    return !(static_cast<int32_t>(a - b) < 0);
-}
-
-bool TimeStamp::IsLaterOrEqual(TimeStamp other) const
-{
-    return m_ms == other.m_ms || IsAfter(other);
-}
-
-bool TimeStamp::IsBefore(TimeStamp other) const
-{
-    const uint32_t a = m_ms, b = other.m_ms;
-    if (a == b)
-        return false;
-    if (a < b)
-        return !(static_cast<int32_t>(b - a) < 0);
-    return static_cast<int32_t>(a - b) < 0;
-}
-
 uint32_t TimeStamp::Elapsed() const
 {
     return TickClock::NowMs() - m_ms;

@@ -13,9 +13,26 @@ public:
     uint32_t Value() const { return m_ms; }
     void Set(uint32_t ms) { m_ms = ms; }
 
-    bool IsAfter(TimeStamp other) const;
-    bool IsLaterOrEqual(TimeStamp other) const;
-    bool IsBefore(TimeStamp other) const;
+    // Inline: the meters' ballistics compare a time per word at every pass.
+    bool IsAfter(TimeStamp other) const
+    {
+        const uint32_t a = m_ms, b = other.m_ms;
+        if (a == b)
+            return false;
+        if (a < b)
+            return static_cast<int32_t>(b - a) < 0;
+        return !(static_cast<int32_t>(a - b) < 0);
+    }
+    bool IsLaterOrEqual(TimeStamp other) const { return m_ms == other.m_ms || IsAfter(other); }
+    bool IsBefore(TimeStamp other) const
+    {
+        const uint32_t a = m_ms, b = other.m_ms;
+        if (a == b)
+            return false;
+        if (a < b)
+            return !(static_cast<int32_t>(b - a) < 0);
+        return static_cast<int32_t>(a - b) < 0;
+    }
 
     // Milliseconds from this stamp to the current tick (wrap-safe).
     uint32_t Elapsed() const;
