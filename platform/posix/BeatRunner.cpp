@@ -51,10 +51,11 @@ public:
     WaitSet& operator=(const WaitSet&) = delete;
     bool IsValid() const { return m_fd >= 0; }
 
-    // Registers exactly `wanted`: what it no longer holds goes, what is new comes. A descriptor
-    // that cannot be registered now is tried again at the next call.
-    void Keep(const std::vector<Watched>& wanted)
+    // Registers exactly `wanted`: what it no longer holds goes, what is new comes. False when a
+    // descriptor could not be registered now (it is tried again at the next call).
+    bool Keep(const std::vector<Watched>& wanted)
     {
+        bool all = true;
         for (size_t i = 0; i < m_registered.size();) {
             if (std::find(wanted.begin(), wanted.end(), m_registered[i]) != wanted.end()) {
                 ++i;
@@ -74,7 +75,10 @@ public:
                 r = epoll_ctl(m_fd, EPOLL_CTL_MOD, w.fd, &event);
             if (r == 0)
                 m_registered.push_back(w);
+            else
+                all = false;
         }
+        return all;
     }
 
     // Waits until a registered descriptor has input or `timeout` passed (null: no limit), and
@@ -277,8 +281,8 @@ void BeatRunner::Run()
         }
         const timespec* timeout = next == BeatWait::NO_DEADLINE ? nullptr : &left;
         int r = 0;
-        if (waitSet.IsValid()) {
-            waitSet.Keep(watched);
+        // A round whose events could not all be registered polls them, so that none is missed.
+        if (waitSet.IsValid() && waitSet.Keep(watched)) {
             bool complete = true;   // what is left unmarked is still there for the next round
             r = waitSet.Wait(fds, timeout, complete);
         } else {
@@ -318,8 +322,7 @@ void BeatRunner::Run()
         // idle socket. A failed look reads them all; an error or a hang-up is read as input.
         const bool looked = !reads.empty() && poll(reads.data(), reads.size(), 0) >= 0;
         bool lookedSet = false;
-        if (!looks.empty()) {
-            lookSet.Keep(receivers);
+        if (!looks.empty() && lookSet.Keep(receivers)) {   // else every due receiver reads
             const timespec now0{};
             bool complete = true;
             lookedSet = lookSet.Wait(looks, &now0, complete) >= 0 && complete;
