@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 ParamMirror::ParamMirror() = default;
 ParamMirror::~ParamMirror() = default;
@@ -135,6 +139,26 @@ bool ParamMirror::Mark(uint8_t type, uint8_t group, int32_t id)
     return true;
 }
 
+uint64_t ParamMirror::TakeWord(uint8_t* marks)
+{
+    uint64_t ids = 0;
+#if defined(__SSE2__)
+    // Sixteen marks at a time: each byte's low bit moved to its top, where one instruction
+    // gathers them.
+    for (size_t k = 0; k < 4; ++k) {
+        auto* at = reinterpret_cast<__m128i*>(marks + k * 16);
+        const __m128i sixteen = _mm_loadu_si128(at);
+        ids |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi64(sixteen, 7)))} << (k * 16);
+        _mm_storeu_si128(at, _mm_setzero_si128());
+    }
+#else
+    for (size_t k = 0; k < 64; ++k)
+        ids |= uint64_t{marks[k]} << k;
+    std::memset(marks, 0, 64);
+#endif
+    return ids;
+}
+
 template <typename Take>
 void ParamMirror::TakeMarkedWords(Take&& take)
 {
@@ -144,8 +168,8 @@ void ParamMirror::TakeMarkedWords(Take&& take)
             for (size_t s = 0; s < g.summary.size(); ++s) {
                 for (uint64_t words = g.summary[s]; words != 0; words &= words - 1) {
                     const size_t word = s * 64 + static_cast<size_t>(std::countr_zero(words));
-                    take(g, word, g.bits[word]);
-                    g.bits[word] = 0;
+                    uint8_t* const marks = g.marks.data() + word * 64;
+                    take(g, word, TakeWord(marks));
                 }
                 g.summary[s] = 0;
             }

@@ -81,8 +81,8 @@ private:
     // The fields a store reads come first, together at the start of the group.
     struct Group {
         Group(uint8_t t, uint8_t g, int32_t count, std::atomic<int32_t>* shared)
-            : type(t), group(g), idCount(count), bits((static_cast<size_t>(count) + 63) / 64), sources(bits.size()),
-              summary((bits.size() + 63) / 64), own(shared ? 0 : static_cast<size_t>(count))
+            : type(t), group(g), idCount(count), marks((static_cast<size_t>(count) + 63) / 64 * 64), sources(marks.size() / 64),
+              summary((sources.size() + 63) / 64), own(shared ? 0 : static_cast<size_t>(count))
         {
             values = shared ? shared : own.data();
         }
@@ -96,9 +96,10 @@ private:
         int32_t idCount;
         uint32_t rank = 0;                          // place in ascending (type, group) order
         std::atomic<int32_t>* values = nullptr;     // written under the task mutex, read anywhere
-        // The marks, guarded by the task mutex: bit id % 64 of word id / 64, and bit w % 64 of
-        // summary word w / 64 while word w has any, so that a take skips the unmarked words.
-        std::vector<uint64_t> bits;
+        // The marks, guarded by the task mutex: byte id is 1 while id is marked (a whole number of
+        // words of 64), and bit w % 64 of summary word w / 64 while word w (ids w * 64 onwards)
+        // has any, so that a take skips the unmarked words.
+        std::vector<uint8_t> marks;
         std::vector<uint64_t> sources;              // bit id % 64 of word id / 64: id has dependants
         std::vector<uint64_t> summary;
         std::vector<std::atomic<int32_t>> own;      // empty in a view of another group's values
@@ -122,6 +123,8 @@ private:
     // and word order and clears them.
     template <typename Take>
     void TakeMarkedWords(Take&& take);
+    // The 64 marks from `marks` on as a word's bits, cleared.
+    static uint64_t TakeWord(uint8_t* marks);
 
     // The layout is fixed once the task runs: every thread reads it without a lock.
     std::vector<std::unique_ptr<Group>> m_byRank;               // in ascending (type, group) order
@@ -149,18 +152,21 @@ inline ParamMirror::Group& ParamMirror::FindLocked(uint8_t type, uint8_t group)
 }
 
 // The summary and the group's rank are marked only by the first mark of a word, so that a run of
-// stores (a dump, a block) writes one word of marks each.
+// stores (a dump, a block) writes one word of summary each. The mark itself is a byte of its own,
+// written without reading it: a run of stores marking bits of one word would each wait for the
+// last one's write of it.
 inline void ParamMirror::MarkIn(Group& group, int32_t id)
 {
-    const size_t word = static_cast<size_t>(id) / 64;
-    uint64_t& marks = group.bits[word];
-    if (marks == 0) [[unlikely]] {
-        uint64_t& summary = group.summary[word / 64];
+    const auto at = static_cast<size_t>(id);
+    const size_t word = at / 64;
+    uint64_t& summary = group.summary[word / 64];
+    const uint64_t wordBit = uint64_t{1} << (word % 64);
+    if ((summary & wordBit) == 0) [[unlikely]] {
         if (summary == 0)   // else the group's rank is marked already
             m_changedRanks[group.rank / 64] |= uint64_t{1} << (group.rank % 64);
-        summary |= uint64_t{1} << (word % 64);
+        summary |= wordBit;
     }
-    marks |= uint64_t{1} << (static_cast<uint32_t>(id) % 64);
+    group.marks[at] = 1;
 }
 
 inline void ParamMirror::MarkWithDependants(Group& g, int32_t id)
