@@ -36,8 +36,38 @@ bool SdlDisplayWait::InputMayWait() const
         return true;
     if (m_display && XEventsQueued(Xdisplay(m_display), QueuedAlready) > 0)
         return true;
+    if (m_quiet && std::chrono::steady_clock::now() - m_quietAt < QUIET_FOR)
+        return false;
     pollfd connection{ m_fd, POLLIN, 0 };
-    return poll(&connection, 1, 0) != 0;   // an error too: the pump reports it
+    if (poll(&connection, 1, 0) != 0)   // an error too: the pump reports it
+        return true;
+    Quiet();
+    return false;
+}
+
+void SdlDisplayWait::Quiet() const
+{
+    m_quiet = true;
+    m_quietAt = std::chrono::steady_clock::now();
+}
+
+bool SdlDisplayWait::Requested() const
+{
+    return m_display && XNextRequest(Xdisplay(m_display)) != m_settled;
+}
+
+void SdlDisplayWait::Flushed()
+{
+    if (m_display)
+        m_settled = XNextRequest(Xdisplay(m_display));
+    m_quiet = false;
+}
+
+void SdlDisplayWait::Pumping()
+{
+    if (m_display)
+        m_settled = XNextRequest(Xdisplay(m_display));
+    m_quiet = false;
 }
 
 SdlDisplayWait::Woken SdlDisplayWait::Wait(int32_t ms)
@@ -45,8 +75,10 @@ SdlDisplayWait::Woken SdlDisplayWait::Wait(int32_t ms)
     if (!IsWatching())
         return Woken::INPUT;
     // Sending may read what the server sent meanwhile, so it goes before the looks.
-    if (m_display)
+    if (Requested()) {
         XFlush(Xdisplay(m_display));
+        Flushed();
+    }
     m_waiting.store(true);
     // A message posted before the flag was up is in the queue by now; one posted after rings.
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
@@ -62,6 +94,10 @@ SdlDisplayWait::Woken SdlDisplayWait::Wait(int32_t ms)
     m_waiting.store(false);
     if (fds[1].revents & POLLIN)
         m_bell.Reset();
+    if (n >= 0 && fds[0].revents == 0)
+        Quiet();
+    else
+        m_quiet = false;
     if (n < 0)   // a signal, which SDL's pump turns into an event, or a broken connection it reports
         return Woken::INPUT;
     if (n == 0)

@@ -2,6 +2,7 @@
 #include "platform/posix/Event.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 // What the window host looks at and waits on between messages: the display connection of its
@@ -24,11 +25,22 @@ public:
     bool IsWatching() const { return m_fd >= 0 && m_bell.IsValid(); }
 
     // True when input may be waiting: events the display library has read but nobody has taken,
-    // or the connection readable. Reads nothing; true when nothing is watched.
+    // or the connection readable. Reads nothing; true when nothing is watched. The connection
+    // found quiet stays so for QUIET_FOR without another look: a pass of the loop looks several
+    // times, and each look is a call into the system.
     bool InputMayWait() const;
+    static constexpr std::chrono::microseconds QUIET_FOR{ 1000 };
+
+    // The display library's connection was just flushed (XFlush, which reads what the server sent
+    // meanwhile into the library's queue, where InputMayWait sees it).
+    void Flushed();
+    // Before SDL's pump reads the connection: what it reads is handled or queued by the time the
+    // next request is made.
+    void Pumping();
 
     enum class Woken { TIMEOUT, INPUT, BELL };
-    // Sends the requests the display library holds, then returns when input may be waiting (INPUT;
+    // Sends the requests the display library holds (when any were made since the last flush or
+    // Pumping: sending reads too), then returns when input may be waiting (INPUT;
     // also a signal), SDL's queue holds an event or the bell rang (BELL), or after `ms` (< 0: no
     // limit). The bell is quiet again afterwards.
     Woken Wait(int32_t ms);
@@ -37,8 +49,17 @@ public:
     void Ring();
 
 private:
+    // The connection was found with nothing to read now.
+    void Quiet() const;
+    // Requests were made since the display library's queue last held all that was read (each
+    // wait for a reply reads the connection, and may leave events where no look sees them).
+    bool Requested() const;
+
     void* m_display = nullptr;   // the X11 Display, when watching one
     int m_fd = -1;
+    unsigned long m_settled = 0;   // the display's next request number when its reads were last all queued
+    mutable std::chrono::steady_clock::time_point m_quietAt{};   // when the connection was last found quiet
+    mutable bool m_quiet = false;
     Event m_bell;
     std::atomic<bool> m_waiting{ false };
 };

@@ -468,6 +468,7 @@ void UiHostSdl::Translate(const void* raw)
 
 void UiHostSdl::Pump()
 {
+    m_displayWait.Pumping();
     SDL_PumpEvents();
     m_lastPump = SDL_GetTicks();
     ++m_pumps;
@@ -512,8 +513,9 @@ bool UiHostSdl::PeekMessage()
 void UiHostSdl::GetMessage(UiMessage& out)
 {
     SDL_Event event;
-    // Pumped once before the first sleep: what handlers did since the last pump may have read
-    // events off the connection into the display library, where no look without reading sees them.
+    // Pumped before the first sleep when the last pump is BUSY_PUMP_MS old, for SDL's timed work.
+    // What handlers read off the connection meanwhile (each wait for a reply reads it) the wait
+    // finds: it flushes when requests were made, which queues what was read where its look sees it.
     bool pumped = false;
     while (m_pending.empty()) {
         if (!m_ready) {   // nothing can ever arrive
@@ -537,7 +539,7 @@ void UiHostSdl::GetMessage(UiMessage& out)
             TakeEvents();
             if (!m_pending.empty())
                 break;
-            if (!pumped) {
+            if (!pumped && static_cast<uint32_t>(SDL_GetTicks() - m_lastPump) >= BUSY_PUMP_MS) {
                 Pump();
                 pumped = true;
                 continue;
@@ -545,8 +547,7 @@ void UiHostSdl::GetMessage(UiMessage& out)
             // Nothing left to handle: what the handling needs from the display goes now, and its
             // answers (the events read on the way) are seen by the wait.
             SendDeferred();
-            // A wait that times out pumps nothing: nothing came, and the next call pumps before it
-            // sleeps, so a timer period never passes without a pump. A caption drag asks for the
+            // A wait that times out pumps nothing: nothing came. A caption drag asks for the
             // pointer, which reads the connection too: each of its polls pumps.
             const SdlDisplayWait::Woken woken = m_displayWait.Wait(wait < 0 ? -1 : std::max(1, wait));
             if (woken == SdlDisplayWait::Woken::INPUT || (woken == SdlDisplayWait::Woken::TIMEOUT && m_dragWindow))
@@ -668,6 +669,7 @@ void UiHostSdl::PresentAreas(SdlWindow& entry, const std::vector<UiRect>& areas)
             pixels += static_cast<int64_t>(a.Width()) * a.Height();
         }
         entry.put->Flush();
+        m_displayWait.Flushed();
         ++m_presents;
         m_presentedPixels += pixels;
         return;

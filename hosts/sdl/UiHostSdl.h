@@ -22,9 +22,9 @@ class UiBall;
 // SDL events become the window messages of platform/winapi.h (virtual-key codes with their key
 // data, WM_CHAR from text input, mouse messages with MK_ flags, double clicks from the click
 // count). A WM_TIMER every 50 ms and messages posted from other threads wake the run loop. On X11
-// the host pumps SDL's events only when the display may have sent something and before it sleeps
-// (so at least once a timer period: SDL does timed work of its own in the pump), and waits on the
-// display connection itself. UI thread only, except PostMessage and Wake.
+// the host pumps SDL's events only when the display may have sent something, and at least every
+// BUSY_PUMP_MS (SDL does timed work of its own in the pump), and waits on the display connection
+// itself. UI thread only, except PostMessage and Wake.
 class UiHostSdl : public UiHostBase {
 public:
     // Width or height <= 0 takes the screen's. Flag bit 0 makes a host without windows.
@@ -84,7 +84,8 @@ public:
     int64_t CaptureChanges() const { return m_captureChanges; }
 
     static constexpr uint32_t TIMER_PERIOD_MS = 50;
-    // The loop pumps before each wait; a stretch so busy that it never waits pumps this often.
+    // The loop pumps at least this often: before a wait when the last pump is as old, and also
+    // through a stretch so busy that it never waits.
     static constexpr uint32_t BUSY_PUMP_MS = 2 * TIMER_PERIOD_MS;
 
     // The key data of a key message: repeat count 1, scan code, extended bit, previous state and

@@ -1,5 +1,6 @@
 #include "hosts/sdl/UiHostSdl.h"
 
+#include "hosts/sdl/SdlDisplayWait.h"
 #include "platform/winapi.h"
 #include "ui/UiBall.h"
 
@@ -86,33 +87,54 @@ TEST_F(UiHostSdlWait, PeekPumpsOnlyWhenTheDisplayMayHaveSentSomething)
     }
 }
 
-// While nothing comes, each tick costs one pump, taken before the loop sleeps; the timer keeps its
-// period.
-TEST_F(UiHostSdlWait, TimerKeepsItsPeriodWithOnePumpPerTick)
+// While nothing comes, the loop pumps only every busy stretch (SDL's timed work), not each tick;
+// the timer keeps its period.
+TEST_F(UiHostSdlWait, TimerKeepsItsPeriodPumpingOnlyEveryBusyStretch)
 {
     Probe host;
     ASSERT_TRUE(Watch(host));
     const int64_t before = host.Pumps();
+    const uint32_t start = SDL_GetTicks();
     std::vector<uint32_t> at;
-    // A look that comes a busy stretch after the one before may pump once more (the pump before
-    // the sleep came after that look): only a stalled machine makes one.
-    int64_t stalls = 0;
-    uint32_t lookedAt = SDL_GetTicks();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         UiMessage m;
         host.GetMessage(m);
         EXPECT_EQ(m.message, static_cast<uint32_t>(WM_TIMER));
         at.push_back(SDL_GetTicks());
         EXPECT_FALSE(host.PeekMessage());   // as the run loop looks before its idle work
-        const uint32_t now = SDL_GetTicks();
-        if (now - lookedAt >= UiHostSdl::BUSY_PUMP_MS)
-            ++stalls;
-        lookedAt = now;
     }
-    EXPECT_GE(host.Pumps() - before, 1);
-    EXPECT_LE(host.Pumps() - before, 3 + stalls) << "more than one pump a tick";
+    // Five ticks span 250 ms: two stretches of 100 ms, a third on a slow machine.
+    const int64_t pumps = host.Pumps() - before;
+    const int64_t stretches = (SDL_GetTicks() - start) / UiHostSdl::BUSY_PUMP_MS;
+    EXPECT_GE(pumps, 1);
+    EXPECT_LE(pumps, stretches) << "pumped more often than every busy stretch";
     for (size_t i = 1; i < at.size(); ++i)
         EXPECT_GE(at[i] - at[i - 1], UiHostSdl::TIMER_PERIOD_MS - 2) << "tick " << i;
+}
+
+// A look that found the connection quiet is trusted for a moment only: what the display sends
+// after it is seen (and pumped) once that moment is over, by a look or by the wait.
+TEST_F(UiHostSdlWait, WhatComesAfterAQuietLookIsSeenByTheNextLookOrTheWait)
+{
+    for (const bool byWait : { false, true }) {
+        SCOPED_TRACE(byWait ? "the wait" : "a look");
+        Probe host;
+        ASSERT_TRUE(Watch(host));
+        EXPECT_FALSE(host.PeekMessage());   // finds the connection quiet
+        DisplaySends();
+        std::this_thread::sleep_for(2 * SdlDisplayWait::QUIET_FOR);
+        const int64_t before = host.Pumps();
+        if (byWait) {
+            UiMessage m;
+            host.GetMessage(m);   // the timer's message, after the pump the readable connection makes
+            EXPECT_EQ(m.message, static_cast<uint32_t>(WM_TIMER));
+        } else {
+            EXPECT_FALSE(host.PeekMessage());
+        }
+        EXPECT_GE(host.Pumps() - before, 1) << "the display's input was not looked at";
+        char byte = 0;
+        ASSERT_EQ(read(m_pipe[0], &byte, 1), 1);
+    }
 }
 
 // With the timer stopped the loop sleeps until something comes: every message posted from another
