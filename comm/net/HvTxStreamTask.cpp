@@ -79,13 +79,20 @@ bool HvTxStreamTask<Payload>::SendQueued(bool mayWait)
         const typename HvcomStreamService<Payload>::Message* message = s.m_sendQueue.Front();
         if (!message)
             return true;
-        // Writable means room for far more than one message.
-        if (!mayWait && HvWaitSocketOrEvent(s.m_socket, true, nullptr, 0) != 1)
-            return false;
         const int n = message->Serialize(m_buffer);
+        // The runner sends what finds room at once: a full socket keeps the message for the next
+        // beat. A message that finds room for a part only (the buffer nearly full) goes whole.
+        int sent = 0;
+        if (!mayWait) {
+            sent = s.sendSome(m_buffer, n);
+            if (sent == 0)
+                return false;
+            sent = std::max(sent, 0);   // failed: sendAll tries again and reports it
+        }
         s.m_sendQueue.PopFront();
         const uint32_t writtenTo = s.m_sendQueue.ReadPosition();
-        s.sendAll(m_buffer, n, s.m_kind.sendTag, &GetEvent());
+        if (sent < n)
+            s.sendAll(m_buffer + sent, n - sent, s.m_kind.sendTag, &GetEvent());
         m_lastSend.store(TickClock::NowMs());
         s.m_lastWriteNs.store(BeatWait::NowNs(), std::memory_order_relaxed);
         s.m_writtenTo.store(writtenTo, std::memory_order_release);

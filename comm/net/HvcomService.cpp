@@ -221,31 +221,37 @@ bool HvcomService::isMessageReady()
         setError(ERR_SOCKET_ERROR);
         return false;
     }
-    return n > 3;
+    return n + (m_chunkEnd - m_chunkAt) > 3;
 }
 
 int HvcomService::readFrame(const char* caller)
 {
-    uint8_t chunk[2048];
     for (;;) {
-        int want = m_assembler.Wanted();
-        if (want > static_cast<int>(sizeof chunk))
-            want = static_cast<int>(sizeof chunk);
-        const int n = HvReceive(m_socket, chunk, want);
-        if (n < 0) {
-            if (WouldBlock(HvLastError()))
+        if (m_chunkAt == m_chunkEnd) {
+            if (m_chunkShort) {   // drained at the last read: the next call reads again
+                m_chunkShort = false;
                 return 0;
-            SysLog::Write("ERROR: %s: WSA error receive from socket %d", caller, HvLastError());
-            setError(ERR_SOCKET_ERROR);
-            return -1;
-        }
-        if (n == 0) {
-            SysLog::Write("ERROR: %s: Socket closed", caller);
-            setError(ERR_CLOSED);
-            return -1;
+            }
+            const int n = HvReceive(m_socket, m_chunk, CHUNK);
+            if (n < 0) {
+                if (WouldBlock(HvLastError()))
+                    return 0;
+                SysLog::Write("ERROR: %s: WSA error receive from socket %d", caller, HvLastError());
+                setError(ERR_SOCKET_ERROR);
+                return -1;
+            }
+            if (n == 0) {
+                SysLog::Write("ERROR: %s: Socket closed", caller);
+                setError(ERR_CLOSED);
+                return -1;
+            }
+            m_chunkAt = 0;
+            m_chunkEnd = n;
+            m_chunkShort = n < CHUNK;
         }
         int used = 0;
-        const auto result = m_assembler.Feed(chunk, n, used);
+        const auto result = m_assembler.Feed(m_chunk + m_chunkAt, m_chunkEnd - m_chunkAt, used);
+        m_chunkAt += used;
         if (result == HvServiceFrame::Assembler::TOO_LONG) {
             SysLog::Write("ERROR: %s: Illegal message format msgId:%i length:%i", caller, m_assembler.Id(),
                           m_assembler.Length());
@@ -317,6 +323,14 @@ bool HvcomService::sendAll(const uint8_t* data, int length, const char* what, co
         }
     }
     return true;
+}
+
+int HvcomService::sendSome(const uint8_t* data, int length)
+{
+    const int n = HvSend(m_socket, data, length);
+    if (n < 0 && WouldBlock(HvLastError()))
+        return 0;
+    return n;
 }
 
 bool HvcomService::sendMessage(uint8_t* frame, int payloadLength)

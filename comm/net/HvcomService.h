@@ -117,7 +117,15 @@ protected:
     // Sends all bytes; waits for the socket when it is full, leaves early when `stop` is set.
     // False with error 11 when the send fails.
     bool sendAll(const uint8_t* data, int length, const char* what, const Event* stop);
-    void resetReceive() { m_assembler.Reset(); }
+    // One send that never waits: the bytes sent, 0 when the socket's buffer is full, -1 when the
+    // send failed (reported by nothing: sendAll of the same bytes reports it).
+    int sendSome(const uint8_t* data, int length);
+    void resetReceive()
+    {
+        m_assembler.Reset();
+        m_chunkAt = m_chunkEnd = 0;
+        m_chunkShort = false;
+    }
 
     // The meter services' UDP socket: bound to the local meter port with address reuse when bit 0
     // of the flags is set, else to any port, and connected to the service's address and port.
@@ -191,4 +199,12 @@ private:
 
     std::unique_ptr<uint8_t[]> m_rxBuffer;   // frame being reassembled; whoever receives (owner or task)
     HvServiceFrame::Assembler m_assembler;
+    // What one read took from the stream beyond the frames handed out: a read takes up to a chunk,
+    // not a frame's header and then its payload. A read that did not fill the chunk found the
+    // socket drained: when that much is used up, readFrame answers "not yet" without another read.
+    static constexpr int CHUNK = 2048;
+    uint8_t m_chunk[CHUNK];
+    int m_chunkAt = 0;
+    int m_chunkEnd = 0;
+    bool m_chunkShort = false;
 };

@@ -24,6 +24,7 @@ bool Event::Create()
     static std::atomic<uint64_t> made{0};
     if (m_fd < 0) {
         m_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        m_written.store(false);
         m_serial = m_fd >= 0 ? made.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
     }
     return m_fd >= 0;
@@ -31,7 +32,7 @@ bool Event::Create()
 
 void Event::Set()
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_written.exchange(true))
         return;
     const uint64_t one = 1;
     // A full counter (never reached in practice) still reads as signalled.
@@ -42,8 +43,16 @@ void Event::Reset()
 {
     if (m_fd < 0)
         return;
+    m_written.store(false);
     uint64_t value = 0;
     [[maybe_unused]] ssize_t n = read(m_fd, &value, sizeof value);  // non-blocking: clears the counter
+    // A Set on another thread between the two may have written what the read took, while it
+    // found the flag up: it is written again, so that the event is not left unsignalled with the
+    // flag up (every later Set would then write nothing).
+    if (m_written.load()) {
+        const uint64_t one = 1;
+        n = write(m_fd, &one, sizeof one);
+    }
 }
 
 void Event::Close()

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // An unnamed manual-reset event on an eventfd: it stays signalled until Reset, and its descriptor
@@ -11,6 +12,8 @@ public:
     Event& operator=(const Event&) = delete;
 
     bool Create();          // (re)creates the descriptor when it was closed; true when usable
+    // Setting an event that is set already costs no call into the system (an event nobody
+    // resets, or that one receiver sets many times before it is taken, writes once).
     void Set();
     void Reset();
     void Close();
@@ -33,4 +36,7 @@ public:
 private:
     int m_fd = -1;
     uint64_t m_serial = 0;
+    // True from a Set that wrote the descriptor until the next Reset: a Set then has nothing to
+    // write. Never true while the descriptor is unsignalled for good (see Reset).
+    std::atomic<bool> m_written{ false };
 };

@@ -51,6 +51,7 @@ public:
     }
     using HvcomService::checkDatagram;
     using HvcomService::readFrame;
+    using HvcomService::rxFrame;
 
 private:
     int m_device = -1;
@@ -107,6 +108,65 @@ TEST(HvcomService, AnIllegalFrameIsDroppedWithoutTouchingTheError)
     datagram.fromPort = 1;
     EXPECT_EQ(meter.checkDatagram(datagram, "test"), HvcomService::FRAME_DROPPED);
     EXPECT_EQ(meter.getError(), HvcomService::ERR_NONE);
+}
+
+// A read takes what the stream holds, up to a chunk, not a frame at a time: frames that came
+// together, a frame cut anywhere (in its header too), and a burst larger than one read all come
+// out whole and in order, and a frame that comes after a read found the stream drained is read.
+TEST(HvcomService, FramesComeOutWholeHoweverTheStreamCutsThem)
+{
+    PairedService service(SERVICE_HVMSG);
+    uint16_t next = 0;   // each frame's payload starts with its number
+    const auto frame = [&next] {
+        std::vector<uint8_t> bytes = Frame(SERVICE_HVMSG, 8, 8);
+        HvServiceFrame::Put16(bytes.data() + HvServiceFrame::HEADER_SIZE, next++);
+        return bytes;
+    };
+    uint16_t expected = 0;
+    const auto readAll = [&] {
+        int frames = 0;
+        for (int r = service.readFrame("test"); r != 0; r = service.readFrame("test")) {
+            EXPECT_EQ(r, 1);
+            if (r != 1)
+                return frames;
+            EXPECT_EQ(HvServiceFrame::Get16(service.rxFrame() + HvServiceFrame::HEADER_SIZE), expected++);
+            ++frames;
+        }
+        return frames;
+    };
+    const struct {
+        const char* name;
+        int frames;
+        std::vector<size_t> cuts;   // the bytes go in writes cut at these offsets
+    } cases[] = {
+        {"one frame", 1, {}},
+        {"three frames in one write", 3, {}},
+        {"a frame cut in its header", 1, {2}},
+        {"a frame cut in its payload, twice", 1, {5, 9}},
+        {"a frame and the header of the next", 2, {14}},
+        {"a burst larger than one read", 300, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes;
+        for (int f = 0; f < c.frames; ++f) {
+            const std::vector<uint8_t> one = frame();
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        size_t from = 0;
+        int frames = 0;
+        std::vector<size_t> cuts = c.cuts;
+        cuts.push_back(bytes.size());
+        for (size_t cut : cuts) {
+            ASSERT_TRUE(service.Send(std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(from),
+                                                          bytes.begin() + static_cast<ptrdiff_t>(cut))));
+            from = cut;
+            frames += readAll();
+            frames += readAll();   // a read that found the stream drained answers "not yet" once
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(service.getError(), HvcomService::ERR_NONE);
+    }
 }
 
 TEST(HvcomService, ASecondStartIsRefusedInTheServicesOwnWords)
