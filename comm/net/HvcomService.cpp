@@ -9,7 +9,6 @@
 #include "platform/posix/TickClock.h"
 #include "platform/posix/TimeStamp.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,13 +21,6 @@ constexpr uint32_t WAIT_SLICE_MS = 20;
 bool WouldBlock(int err)
 {
     return err == EAGAIN || err == EWOULDBLOCK;
-}
-
-// A new serial for each socket a service makes.
-uint64_t NextSocketSerial()
-{
-    static std::atomic<uint64_t> made{0};
-    return made.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
@@ -101,7 +93,7 @@ bool HvcomService::servConnect()
 {
     clearError();
     m_socket = HvCreateTcpSocket();
-    m_socketSerial = NextSocketSerial();
+    m_socketSerial = Event::NewSerial();
     if (m_socket == HV_INVALID_SOCKET) {
         SysLog::Write("ERROR: HvcomService::servConnect(): Unable to create socket");
         setError(ERR_SOCKET);
@@ -348,7 +340,7 @@ bool HvcomService::sendMessage(uint8_t* frame, int payloadLength)
 bool HvcomService::openDatagramSocket(const char* caller)
 {
     m_socket = HvCreateUdpSocket();
-    m_socketSerial = NextSocketSerial();
+    m_socketSerial = Event::NewSerial();
     if (m_socket == HV_INVALID_SOCKET) {
         SysLog::Write("ERROR: %s: Unable to create meter socket", caller);
         setError(ERR_SOCKET);

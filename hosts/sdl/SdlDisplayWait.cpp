@@ -56,14 +56,7 @@ bool SdlDisplayWait::Requested() const
     return m_display && XNextRequest(Xdisplay(m_display)) != m_settled;
 }
 
-void SdlDisplayWait::Flushed()
-{
-    if (m_display)
-        m_settled = XNextRequest(Xdisplay(m_display));
-    m_quiet = false;
-}
-
-void SdlDisplayWait::Pumping()
+void SdlDisplayWait::Settled()
 {
     if (m_display)
         m_settled = XNextRequest(Xdisplay(m_display));
@@ -77,7 +70,7 @@ SdlDisplayWait::Woken SdlDisplayWait::Wait(int32_t ms)
     // Sending may read what the server sent meanwhile, so it goes before the looks.
     if (Requested()) {
         XFlush(Xdisplay(m_display));
-        Flushed();
+        Settled();
     }
     m_waiting.store(true);
     // A message posted before the flag was up is in the queue by now; one posted after rings.

@@ -31,16 +31,14 @@ public:
     bool InputMayWait() const;
     static constexpr std::chrono::microseconds QUIET_FOR{ 1000 };
 
-    // The display library's connection was just flushed (XFlush, which reads what the server sent
-    // meanwhile into the library's queue, where InputMayWait sees it).
-    void Flushed();
-    // Before SDL's pump reads the connection: what it reads is handled or queued by the time the
-    // next request is made.
-    void Pumping();
+    // Everything read off the connection so far is in the display library's queue, where
+    // InputMayWait sees it, or is being handled: right after a flush (XFlush reads what the server
+    // sent meanwhile into that queue), or just before SDL's pump reads the connection.
+    void Settled();
 
     enum class Woken { TIMEOUT, INPUT, BELL };
-    // Sends the requests the display library holds (when any were made since the last flush or
-    // Pumping: sending reads too), then returns when input may be waiting (INPUT;
+    // Sends the requests the display library holds (when any were made since it last Settled:
+    // sending reads too), then returns when input may be waiting (INPUT;
     // also a signal), SDL's queue holds an event or the bell rang (BELL), or after `ms` (< 0: no
     // limit). The bell is quiet again afterwards.
     Woken Wait(int32_t ms);

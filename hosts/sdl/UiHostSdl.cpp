@@ -468,7 +468,7 @@ void UiHostSdl::Translate(const void* raw)
 
 void UiHostSdl::Pump()
 {
-    m_displayWait.Pumping();
+    m_displayWait.Settled();
     SDL_PumpEvents();
     m_lastPump = SDL_GetTicks();
     ++m_pumps;
@@ -669,7 +669,7 @@ void UiHostSdl::PresentAreas(SdlWindow& entry, const std::vector<UiRect>& areas)
             pixels += static_cast<int64_t>(a.Width()) * a.Height();
         }
         entry.put->Flush();
-        m_displayWait.Flushed();
+        m_displayWait.Settled();
         ++m_presents;
         m_presentedPixels += pixels;
         return;

@@ -19,13 +19,18 @@ Event::~Event()
     Close();
 }
 
-bool Event::Create()
+uint64_t Event::NewSerial()
 {
     static std::atomic<uint64_t> made{0};
+    return made.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool Event::Create()
+{
     if (m_fd < 0) {
         m_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         m_written.store(false);
-        m_serial = m_fd >= 0 ? made.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
+        m_serial = m_fd >= 0 ? NewSerial() : 0;
     }
     return m_fd >= 0;
 }

@@ -23,6 +23,9 @@ public:
     // Tells this descriptor apart from any other the process had or will have under its number: a
     // new one for each descriptor Create makes. 0 while closed.
     uint64_t Serial() const { return m_serial; }
+    // A serial never given before and never 0: for each descriptor Create makes, and for any other
+    // descriptor that must be told apart the same way (a link's socket; see BeatRunner::Client).
+    static uint64_t NewSerial();
 
     // Waits up to `ms` (UINT32_MAX: no limit) for the event; true when signalled. Does not reset.
     bool Wait(uint32_t ms) const;

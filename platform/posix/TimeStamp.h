@@ -24,15 +24,7 @@ public:
         return !(static_cast<int32_t>(a - b) < 0);
     }
     bool IsLaterOrEqual(TimeStamp other) const { return m_ms == other.m_ms || IsAfter(other); }
-    bool IsBefore(TimeStamp other) const
-    {
-        const uint32_t a = m_ms, b = other.m_ms;
-        if (a == b)
-            return false;
-        if (a < b)
-            return !(static_cast<int32_t>(b - a) < 0);
-        return static_cast<int32_t>(a - b) < 0;
-    }
+    bool IsBefore(TimeStamp other) const { return other.IsAfter(*this); }
 
     // Milliseconds from this stamp to the current tick (wrap-safe).
     uint32_t Elapsed() const;

@@ -103,9 +103,10 @@ TEST_F(UiHostSdlWait, TimerKeepsItsPeriodPumpingOnlyEveryBusyStretch)
         at.push_back(SDL_GetTicks());
         EXPECT_FALSE(host.PeekMessage());   // as the run loop looks before its idle work
     }
-    // Five ticks span 250 ms: two stretches of 100 ms, a third on a slow machine.
+    // Five ticks span 250 ms or more: a pump per 100 ms of it, and one more, as the first stretch
+    // began when the host was made (its last pump), before `start`. A pump per tick makes five.
     const int64_t pumps = host.Pumps() - before;
-    const int64_t stretches = (SDL_GetTicks() - start) / UiHostSdl::BUSY_PUMP_MS;
+    const int64_t stretches = (SDL_GetTicks() - start) / UiHostSdl::BUSY_PUMP_MS + 1;
     EXPECT_GE(pumps, 1);
     EXPECT_LE(pumps, stretches) << "pumped more often than every busy stretch";
     for (size_t i = 1; i < at.size(); ++i)
